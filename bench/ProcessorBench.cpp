@@ -1,0 +1,43 @@
+// Realtime factor of the whole plug-in as a host runs it: 256-sample blocks at 48 kHz.
+#include "core/PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+void processorBlocks (benchmark::State& state, bool sequencerOn)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 256;
+
+    VexolotAudioProcessor processor;
+    if (sequencerOn)
+    {
+        auto* seqOn = processor.getValueTreeState().getParameter ("SEQ_ON");
+        seqOn->setValueNotifyingHost (1.0f);
+    }
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    int64_t blocks = 0;
+    for (auto _ : state)
+    {
+        midi.clear();
+        // A 16th-note line at 120 BPM: a new note every 6000 samples.
+        const auto start = blocks * blockSize;
+        const auto next = ((start + 5999) / 6000) * 6000;
+        if (next < start + blockSize)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36 + int ((next / 6000) % 12), (juce::uint8) 100), int (next - start));
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        ++blocks;
+    }
+    state.counters["realtime_factor"] = benchmark::Counter (double (blocks * blockSize) / sampleRate,
+                                                            benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK_CAPTURE (processorBlocks, midi_line, false)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (processorBlocks, sequencer, true)->Unit (benchmark::kMicrosecond);

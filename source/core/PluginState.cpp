@@ -1,0 +1,117 @@
+// Saving and restoring the whole plug-in as one blob.
+#include "PatternStorage.h"
+#include "PluginProcessor.h"
+#include "SettingsFile.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Identifier morphNodeType { "MORPH_SNAPSHOTS" };
+const juce::Identifier presetIndexProperty { "presetIndex" };
+const juce::Identifier presetNameProperty { "presetName" };
+const juce::Identifier seedProperty { "seqSeed" };
+const juce::Identifier uiScaleProperty { "uiScale" };
+
+// Our state is three levels deep; a blob nested far deeper is not ours and could exhaust the
+// stack of the recursive XML reader, so it is refused before parsing.
+constexpr int maxXmlDepth = 32;
+
+bool nestingWithin (const char* text, size_t length, int limit)
+{
+    int depth = 0;
+    for (size_t i = 0; i + 1 < length; ++i)
+    {
+        const char next = text[i + 1];
+        if (text[i] == '/' && next == '>')
+        {
+            --depth;
+        }
+        else if (text[i] == '<')
+        {
+            if (next == '/')
+                --depth;
+            else if (next != '?' && next != '!' && ++depth > limit)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return {};
+
+    const auto declared = static_cast<juce::int32> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    if (declared <= 0)
+        return {};
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto length = static_cast<size_t> (std::min (declared, sizeInBytes - 8));
+    if (! nestingWithin (text, length, maxXmlDepth))
+        return {};
+
+    return juce::XmlDocument::parse (juce::String::fromUTF8 (text, static_cast<int> (length)));
+}
+
+// A "value" that is not a number would poison the parameter it belongs to: drop it, so the
+// parameter takes its default, as for a missing value.
+void dropNonFiniteValues (juce::XmlElement& root)
+{
+    for (auto* param : root.getChildWithTagNameIterator ("PARAM"))
+        if (param->hasAttribute ("value") && ! std::isfinite (param->getDoubleAttribute ("value")))
+            param->removeAttribute ("value");
+}
+} // namespace
+
+void VexolotAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    storePattern();
+
+    auto copy = apvts.copyState();
+    copy.setProperty (presetIndexProperty, presetManager.getCurrentIndex(), nullptr);
+    copy.setProperty (presetNameProperty, presetManager.getCurrentPresetName(), nullptr);
+    morphState.saveTo (copy);
+
+    if (const auto xml = copy.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void VexolotAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto xml = readStateXml (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType().toString()))
+        return;
+
+    dropNonFiniteValues (*xml);
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+
+    const auto morphNode = tree.getChildWithName (morphNodeType);
+    if (morphNode.isValid())
+        tree.removeChild (morphNode, nullptr);
+
+    apvts.replaceState (tree);
+    morphState.loadFrom (morphNode);
+
+    uiScale = vexolot::settings::loadUiScale();
+    apvts.state.setProperty (uiScaleProperty, double (uiScale.load()), nullptr);
+
+    if (vexolot::pattern::readInt (apvts.state, seedProperty, 0) < 1)
+        setSeqSeed (1);
+
+    presetManager.restoreCurrent (vexolot::pattern::readInt (apvts.state, presetIndexProperty, 0),
+                                  apvts.state.getProperty (presetNameProperty).toString());
+
+    loadPattern();
+    bumpPatternVersion();
+
+    if (auto* hooks = dynamic_cast<vexolot::EditorStateHooks*> (getActiveEditor()))
+    {
+        hooks->applyUiScale (uiScale);
+        hooks->syncGridView();
+    }
+}

@@ -1,0 +1,55 @@
+#include "SettingsFile.h"
+
+namespace vexolot::settings
+{
+namespace
+{
+    constexpr auto rootTag = "VexolotSettings";
+    constexpr auto scaleAttribute = "uiScale";
+
+    // A settings file is a one-line document; anything far larger is not ours.
+    constexpr juce::int64 maxFileBytes = 64 * 1024;
+} // namespace
+
+juce::File getSettingsFile()
+{
+    const auto appData = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    if (appData.getFullPathName().isEmpty())
+        return {};
+    return appData.getChildFile ("Orvane Audio").getChildFile ("VEXOLOT").getChildFile ("settings.xml");
+}
+
+bool isValidUiScale (double scale) noexcept
+{
+    for (const double allowed : { 0.75, 0.85, 1.0 })
+        if (std::abs (scale - allowed) <= 0.01)
+            return true;
+    return false;
+}
+
+float loadUiScale()
+{
+    const auto file = getSettingsFile();
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || file.getSize() > maxFileBytes)
+        return 1.0f;
+
+    const auto xml = juce::XmlDocument::parse (file);
+    if (xml == nullptr || ! xml->hasTagName (rootTag))
+        return 1.0f;
+
+    const double scale = xml->getDoubleAttribute (scaleAttribute, 1.0);
+    return isValidUiScale (scale) ? static_cast<float> (scale) : 1.0f;
+}
+
+void saveUiScale (float scale)
+{
+    const auto file = getSettingsFile();
+    if (file.getFullPathName().isEmpty())
+        return;
+
+    file.getParentDirectory().createDirectory();
+    juce::XmlElement root (rootTag);
+    root.setAttribute (scaleAttribute, scale);
+    root.writeTo (file);
+}
+} // namespace vexolot::settings
