@@ -90,17 +90,23 @@ def mono_bold_characters():
 def load_collection_face(path, family):
     for font in TTCollection(str(path)).fonts:
         if font["name"].getDebugName(1) == family:
+            # Ideographic variation sequences are never typed into the program; their variant
+            # glyphs would only add size.
+            cmap = font["cmap"]
+            cmap.tables = [table for table in cmap.tables if table.format != 14]
             return font
     sys.exit(f"{path}: no face named {family!r}")
 
 
-def subset_font(font, characters, keep_layout=True):
+def subset_font(font, characters, layout_features):
     options = subset.Options()
     options.notdef_outline = True  # a missing character shows a box, not nothing
     options.name_IDs = ["*"]       # keep copyright and licence records
     options.name_languages = ["*"]
-    if not keep_layout:
-        options.layout_features = []
+    # Only horizontal text is drawn, and the other languages' glyph variants (locl) would double
+    # the size of the Japanese faces.
+    options.layout_features = layout_features
+    options.drop_tables += ["vhea", "vmtx", "VORG"]
     subsetter = subset.Subsetter(options=options)
     subsetter.populate(unicodes=sorted(characters))
     subsetter.subset(font)
@@ -119,13 +125,13 @@ def main():
 
     japanese = japanese_characters()
     for source, name in ((NOTO_REGULAR, "NotoSansJP-Regular.otf"), (NOTO_BOLD, "NotoSansJP-Bold.otf")):
-        font = subset_font(load_collection_face(source, NOTO_FAMILY), japanese)
+        font = subset_font(load_collection_face(source, NOTO_FAMILY), japanese, ["kern"])
         font.save(str(OUT / name))
         check_coverage(OUT / name, help_characters(), "characters of help.json")
 
     shutil.copyfile(MONO_DIR / "JetBrainsMono-Regular.ttf", OUT / "JetBrainsMono-Regular.ttf")
 
-    bold = subset_font(TTFont(str(MONO_DIR / "JetBrainsMono-Bold.ttf")), mono_bold_characters(), keep_layout=False)
+    bold = subset_font(TTFont(str(MONO_DIR / "JetBrainsMono-Bold.ttf")), mono_bold_characters(), [])
     bold.save(str(OUT / "JetBrainsMono-Bold.ttf"))
     check_coverage(OUT / "JetBrainsMono-Bold.ttf", char_range(0x20, 0x7E) | {0xB1}, "label characters")
 

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 #include "PatternStorage.h"
 #include "SettingsFile.h"
+#include "ui/PluginEditor.h"
 
 #include <cmath>
 
@@ -333,7 +334,7 @@ void VexolotAudioProcessor::setSeqGridView (int view)
 
 juce::AudioProcessorEditor* VexolotAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VexolotAudioProcessorEditor (*this);
 }
 
 // The plug-in entry point that the wrappers call.

@@ -64,6 +64,23 @@ void dropNonFiniteValues (juce::XmlElement& root)
         if (param->hasAttribute ("value") && ! std::isfinite (param->getDoubleAttribute ("value")))
             param->removeAttribute ("value");
 }
+
+// A parameter the blob does not mention keeps its current value (the framework would otherwise
+// reset it to its default).
+void keepUnmentionedParameters (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& apvts)
+{
+    for (auto* param : apvts.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param))
+        {
+            const auto id = ranged->getParameterID();
+            if (tree.getChildWithProperty ("id", id).isValid())
+                continue;
+            juce::ValueTree child ("PARAM");
+            child.setProperty ("id", id, nullptr);
+            child.setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+            tree.appendChild (child, nullptr);
+        }
+}
 } // namespace
 
 void VexolotAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -93,6 +110,7 @@ void VexolotAudioProcessor::setStateInformation (const void* data, int sizeInByt
     const auto morphNode = tree.getChildWithName (morphNodeType);
     if (morphNode.isValid())
         tree.removeChild (morphNode, nullptr);
+    keepUnmentionedParameters (tree, apvts);
 
     apvts.replaceState (tree);
     morphState.loadFrom (morphNode);

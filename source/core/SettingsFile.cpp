@@ -44,7 +44,8 @@ float loadUiScale()
 void saveUiScale (float scale)
 {
     const auto file = getSettingsFile();
-    if (file.getFullPathName().isEmpty())
+    // Never replace a folder someone put in the file's place.
+    if (file.getFullPathName().isEmpty() || file.isDirectory())
         return;
 
     file.getParentDirectory().createDirectory();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OnePoleLowpass.h"
+#include "RoundedTanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +54,7 @@ public:
             case overdrive:
             {
                 const auto d = 9.0f * e + 1.0f;
-                return clampUnit (std::tanh (d * x) * std::tanh (b) / std::tanh (b * d));
+                return clampUnit (roundedTanh (d * x) * roundedTanh (b) / roundedTanh (b * d));
             }
             case hard:
             {
@@ -70,7 +71,7 @@ public:
                 if (e > 0.0f)
                     z = std::max (x, -1.0f / (0.4f * e));
 
-                return clampUnit (std::tanh ((z + 0.2f * e * z * z) * d) * std::tanh (b) / std::tanh (b * d));
+                return clampUnit (roundedTanh ((z + 0.2f * e * z * z) * d) * roundedTanh (b) / roundedTanh (b * d));
             }
             default:
                 return x;

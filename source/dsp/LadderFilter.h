@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RoundedTanh.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,7 +72,7 @@ public:
 
         const auto S = ((Q * s1 * G + Q * s2) * G + Q * s3) * G + Q * s4;
         const auto y4e = (S + G4 * x) / feedbackDenominator;
-        const auto fb = k * std::tanh (driveScale * y4e) / driveScale;
+        const auto fb = k * roundedTanh (driveScale * y4e) / driveScale;
         const auto u = x - fb;
 
         const auto y1 = G * u + Q * s1;

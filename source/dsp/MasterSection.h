@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RoundedTanh.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,8 +64,9 @@ public:
         previousInR = inR;
         previousOutR = outR;
 
-        left = std::tanh (outL);
-        right = std::tanh (outR);
+        // With a centred pan both channels carry the same value: clip it once.
+        left = roundedTanh (outL);
+        right = outR == outL ? left : roundedTanh (outR);
     }
 
     /** The crossover's one-pole coefficient. */

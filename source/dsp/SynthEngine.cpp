@@ -85,6 +85,7 @@ void SynthEngine::reset() noexcept
 void SynthEngine::setParameters (const EngineParams& newParams) noexcept
 {
     params = newParams;
+    params.fltReso = std::min (std::max (params.fltReso, 0.0f), 1.0f);
 
     oscA.setWaveform (params.oscAWave);
     oscB.setWaveform (params.oscBWave);

@@ -29,7 +29,8 @@ std::vector<PresetEntry> parseFactoryBank (const juce::String& json)
 {
     std::vector<PresetEntry> bank;
 
-    if (const auto* elements = juce::JSON::parse (json).getArray())
+    const auto parsed = juce::JSON::parse (json);
+    if (const auto* elements = parsed.getArray())
     {
         for (const auto& element : *elements)
         {

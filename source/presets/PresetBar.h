@@ -155,13 +155,13 @@ private:
     juce::File documentsFolder() const;
 
     PresetSource* source = nullptr;
-    LcdDisplay display { *this };
-    ChevronButton previousButton { "<" };
-    ChevronButton nextButton { ">" };
-    StampButton saveButton { "SAVE", StampButton::save };
-    StampButton deleteButton { "DEL", StampButton::del };
-    StampButton yesButton { "YES", StampButton::yes };
-    StampButton noButton { "NO", StampButton::no };
+    LcdDisplay display{ *this };
+    ChevronButton previousButton{ "<" };
+    ChevronButton nextButton{ ">" };
+    StampButton saveButton{ "SAVE", StampButton::save };
+    StampButton deleteButton{ "DEL", StampButton::del };
+    StampButton yesButton{ "YES", StampButton::yes };
+    StampButton noButton{ "NO", StampButton::no };
     juce::TextEditor nameEditor;
     juce::Label questionLabel;
     MenuLook menuLook;

@@ -20,7 +20,7 @@ void FilePlayHead::moveTo (juce::int64 samplePosition)
     info.setTimeInSamples (samplePosition);
     info.setTimeInSeconds (seconds);
     info.setBpm (position.bpm);
-    info.setTimeSignature (juce::AudioPlayHead::TimeSignature { position.numerator, position.denominator });
+    info.setTimeSignature (juce::AudioPlayHead::TimeSignature{ position.numerator, position.denominator });
     info.setPpqPosition (position.ppq);
     info.setPpqPositionOfLastBarStart (position.lastBarStartPpq);
     info.setBarCount (position.barCount);

@@ -7,7 +7,7 @@ namespace vexolot::render
 {
 namespace
 {
-    std::atomic<int> receivedSignal { 0 };
+    std::atomic<int> receivedSignal{ 0 };
     static_assert (std::atomic<int>::is_always_lock_free, "the signal handler may only touch lock-free atomics");
 
     void onSignal (int signal) { receivedSignal.store (signal); }

@@ -39,8 +39,7 @@ int main (int argc, char* argv[])
         command.start ([&exitCode] (int code)
                        {
                            exitCode = code;
-                           juce::MessageManager::getInstance()->stopDispatchLoop();
-                       });
+                           juce::MessageManager::getInstance()->stopDispatchLoop(); });
         juce::MessageManager::getInstance()->runDispatchLoop();
     }
 

@@ -20,7 +20,7 @@ namespace
     // The synth ignores channels, so a key is held while any channel holds it.
     void releaseHangingNotes (MidiPart& part)
     {
-        std::array<int, 128> held {};
+        std::array<int, 128> held{};
 
         for (const auto& message : part.events)
         {
@@ -40,19 +40,19 @@ juce::Result MidiPart::load (const juce::File& file, MidiPart& result)
 {
     const auto name = "'" + file.getFullPathName() + "'";
 
-    if (! file.exists())
+    if (!file.exists())
         return juce::Result::fail ("cannot find the MIDI file " + name);
 
     if (file.isDirectory())
         return juce::Result::fail ("cannot read " + name + ": it is a folder, not a MIDI file");
 
     juce::FileInputStream stream (file);
-    if (! stream.openedOk())
+    if (!stream.openedOk())
         return juce::Result::fail ("cannot read " + name + ": " + stream.getStatus().getErrorMessage());
 
     juce::MidiFile midiFile;
     int format = 0;
-    if (! midiFile.readFrom (stream, true, &format) || midiFile.getTimeFormat() == 0)
+    if (!midiFile.readFrom (stream, true, &format) || midiFile.getTimeFormat() == 0)
         return juce::Result::fail (name + " is not a Standard MIDI File");
 
     if (format != 0 && format != 1)
@@ -65,7 +65,7 @@ juce::Result MidiPart::load (const juce::File& file, MidiPart& result)
 
     for (int t = 0; t < midiFile.getNumTracks(); ++t)
         for (const auto* holder : *midiFile.getTrack (t))
-            if (! holder->message.isMetaEvent())
+            if (!holder->message.isMetaEvent())
             {
                 part.events.push_back (holder->message);
                 if (holder->message.isNoteOn())

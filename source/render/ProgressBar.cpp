@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #if JUCE_WINDOWS
- #include <io.h>
+#include <io.h>
 #else
- #include <unistd.h>
+#include <unistd.h>
 #endif
 
 namespace vexolot::render
@@ -28,16 +28,16 @@ ProgressBar::~ProgressBar() { clear(); }
 
 bool ProgressBar::stderrIsTerminal()
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return _isatty (_fileno (stderr)) != 0;
-   #else
+#else
     return isatty (STDERR_FILENO) != 0;
-   #endif
+#endif
 }
 
 void ProgressBar::update (double fraction)
 {
-    if (! enabled)
+    if (!enabled)
         return;
 
     const double now = juce::Time::getMillisecondCounterHiRes();
@@ -59,7 +59,7 @@ void ProgressBar::update (double fraction)
 
 void ProgressBar::clear()
 {
-    if (! drawn)
+    if (!drawn)
         return;
 
     std::fprintf (stderr, "\r%s\r", juce::String::repeatedString (" ", barWidth + 32).toRawUTF8());

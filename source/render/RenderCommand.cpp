@@ -58,7 +58,8 @@ RenderCommand::~RenderCommand() = default;
 void RenderCommand::start (std::function<void (int)> callback)
 {
     onFinished = std::move (callback);
-    juce::MessageManager::callAsync ([this] { setUp(); });
+    juce::MessageManager::callAsync ([this]
+                                     { setUp(); });
 }
 
 void RenderCommand::setUp()
@@ -71,7 +72,7 @@ void RenderCommand::setUp()
         return;
     }
 
-    if (! options.rendersAudio() && options.saveStateFile == juce::File())
+    if (!options.rendersAudio() && options.saveStateFile == juce::File())
         return fail (juce::Result::fail ("nothing to do: give a MIDI file and -o OUTPUT.wav (see --help)"), ExitCode::usageError);
 
     if (options.rendersAudio() && options.output == juce::File())
@@ -83,7 +84,7 @@ void RenderCommand::setUp()
     if (auto r = checkFiles(); r.failed())
         return fail (r);
 
-    if (! createProcessor())
+    if (!createProcessor())
         return;
 
     // The order of the sound options: the state as a whole, then a preset's sound over it, then
@@ -99,7 +100,8 @@ void RenderCommand::setUp()
     if (auto r = applyAssignments (*processor, options.assignments); r.failed())
         return fail (r);
 
-    afterPendingMessages ([this] { renderAndSave(); });
+    afterPendingMessages ([this]
+                          { renderAndSave(); });
 }
 
 juce::Result RenderCommand::checkFiles()
@@ -150,11 +152,11 @@ bool RenderCommand::createProcessor()
 
 void RenderCommand::listAndFinish()
 {
-    if (! createProcessor())
+    if (!createProcessor())
         return;
 
     print (stdout, options.action == RenderOptions::Action::listPresets ? describePresets (*vexolot)
-                                                                         : describeParameters (*processor));
+                                                                        : describeParameters (*processor));
     finish (ExitCode::success);
 }
 
@@ -188,7 +190,7 @@ void RenderCommand::renderAndSave()
                                              [&progressBar] (double fraction)
                                              {
                                                  progressBar.update (fraction);
-                                                 return ! interruptionRequested();
+                                                 return !interruptionRequested();
                                              });
 
         const double elapsedSeconds = std::max (1.0e-3, (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0);

@@ -87,14 +87,14 @@ namespace
     // The argument as a file name, taken literally: JUCE would read a leading '~' as a home folder.
     juce::File resolvePath (const juce::String& text)
     {
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         return juce::File::getCurrentWorkingDirectory().getChildFile (text);
-       #else
+#else
         if (text.startsWithChar ('/'))
             return juce::File (text);
 
         return juce::File::getCurrentWorkingDirectory().getChildFile ("./" + text);
-       #endif
+#endif
     }
 
     juce::Result fileValue (const juce::String& name, const juce::String& text, juce::File& result)
@@ -138,7 +138,7 @@ namespace
             case Option::seed:
             {
                 const auto seed = toInteger (value);
-                if (! seed || *seed < 1 || *seed > std::numeric_limits<int>::max())
+                if (!seed || *seed < 1 || *seed > std::numeric_limits<int>::max())
                     return juce::Result::fail ("--seed must be a whole number from 1 to "
                                                + juce::String (std::numeric_limits<int>::max()) + ", got '" + value + "'");
 
@@ -149,7 +149,7 @@ namespace
             case Option::sampleRate:
             {
                 const auto rate = toInteger (value);
-                if (! rate || *rate < minSampleRate || *rate > maxSampleRate)
+                if (!rate || *rate < minSampleRate || *rate > maxSampleRate)
                     return juce::Result::fail ("--sample-rate must be a whole number of Hz from " + juce::String (minSampleRate, 0)
                                                + " to " + juce::String (maxSampleRate, 0) + ", got '" + value + "'");
 
@@ -172,7 +172,7 @@ namespace
             case Option::blockSize:
             {
                 const auto size = toInteger (value);
-                if (! size || *size < 1 || *size > maxBlockSize)
+                if (!size || *size < 1 || *size > maxBlockSize)
                     return juce::Result::fail ("--block-size must be a whole number of samples from 1 to "
                                                + juce::String (maxBlockSize) + ", got '" + value + "'");
 
@@ -183,7 +183,7 @@ namespace
             case Option::tail:
             {
                 const auto seconds = parseNumber (value);
-                if (! seconds || *seconds < 0.0 || *seconds > maxTailSeconds)
+                if (!seconds || *seconds < 0.0 || *seconds > maxTailSeconds)
                     return juce::Result::fail ("--tail must be a number of seconds from 0 to "
                                                + juce::String (maxTailSeconds, 0) + ", got '" + value + "'");
 
@@ -226,13 +226,13 @@ juce::Result RenderOptions::parse (const juce::ArgumentList& args, RenderOptions
     {
         const auto& arg = args.arguments.getReference (i);
 
-        if (! optionsEnded && arg.text == "--")
+        if (!optionsEnded && arg.text == "--")
         {
             optionsEnded = true;
             continue;
         }
 
-        if (optionsEnded || ! arg.isOption())
+        if (optionsEnded || !arg.isOption())
         {
             if (options.input != juce::File())
                 return juce::Result::fail ("only one MIDI file can be rendered at a time, got '" + arg.text + "' as well");
@@ -281,34 +281,36 @@ juce::Result RenderOptions::parse (const juce::ArgumentList& args, RenderOptions
 juce::String RenderOptions::usage (const juce::String& programName)
 {
     return "Usage: " + programName + " INPUT.mid -o OUTPUT.wav [options]\n"
-           "       " + programName + " [--preset P] [--state FILE] [--set ID=VALUE]... --save-state FILE\n"
-           "       " + programName + " --list-presets | --list-parameters | --help | --version\n"
-           "\n"
-           "Renders a Standard MIDI File (format 0 or 1) through the VEXOLOT synthesizer into a WAV file.\n"
-           "\n"
-           "Sound (applied in this order):\n"
-           "  --state FILE          a state saved by the app's \"Save current state...\" or by --save-state\n"
-           "  --preset NAME|NUMBER  a factory or user preset; numbers count from 1 as in --list-presets\n"
-           "  --set ID=VALUE        set a parameter in its own units (choices by index, switches 0/1);\n"
-           "                        repeatable, e.g. --set SEQ_ON=1 --set FLT_CUTOFF=400\n"
-           "  --seed N              generate the sequencer pattern from seed N (default: the state's\n"
-           "                        pattern with --state, otherwise seed 1)\n"
-           "\n"
-           "Output:\n"
-           "  -o, --output FILE     the WAV file to write\n"
-           "  --sample-rate HZ      default 48000\n"
-           "  --bit-depth 16|24|32f default 24\n"
-           "  --block-size N        samples per processing block, default 512\n"
-           "  --tail SECONDS        rendered after the end of the MIDI file, default 2; the render stops\n"
-           "                        sooner once the output has been silent for a second\n"
-           "  --save-state FILE     also write the resulting plug-in state\n"
-           "  -f, --force           replace existing output files\n"
-           "\n"
-           "Information:\n"
-           "  --list-presets        the presets with their numbers\n"
-           "  --list-parameters     the parameter IDs with their ranges\n"
-           "  -h, --help            this text\n"
-           "  --version             the program's version\n";
+                                     "       "
+           + programName + " [--preset P] [--state FILE] [--set ID=VALUE]... --save-state FILE\n"
+                           "       "
+           + programName + " --list-presets | --list-parameters | --help | --version\n"
+                           "\n"
+                           "Renders a Standard MIDI File (format 0 or 1) through the VEXOLOT synthesizer into a WAV file.\n"
+                           "\n"
+                           "Sound (applied in this order):\n"
+                           "  --state FILE          a state saved by the app's \"Save current state...\" or by --save-state\n"
+                           "  --preset NAME|NUMBER  a factory or user preset; numbers count from 1 as in --list-presets\n"
+                           "  --set ID=VALUE        set a parameter in its own units (choices by index, switches 0/1);\n"
+                           "                        repeatable, e.g. --set SEQ_ON=1 --set FLT_CUTOFF=400\n"
+                           "  --seed N              generate the sequencer pattern from seed N (default: the state's\n"
+                           "                        pattern with --state, otherwise seed 1)\n"
+                           "\n"
+                           "Output:\n"
+                           "  -o, --output FILE     the WAV file to write\n"
+                           "  --sample-rate HZ      default 48000\n"
+                           "  --bit-depth 16|24|32f default 24\n"
+                           "  --block-size N        samples per processing block, default 512\n"
+                           "  --tail SECONDS        rendered after the end of the MIDI file, default 2; the render stops\n"
+                           "                        sooner once the output has been silent for a second\n"
+                           "  --save-state FILE     also write the resulting plug-in state\n"
+                           "  -f, --force           replace existing output files\n"
+                           "\n"
+                           "Information:\n"
+                           "  --list-presets        the presets with their numbers\n"
+                           "  --list-parameters     the parameter IDs with their ranges\n"
+                           "  -h, --help            this text\n"
+                           "  --version             the program's version\n";
 }
 
 std::optional<double> parseNumber (const juce::String& text)
@@ -320,7 +322,7 @@ std::optional<double> parseNumber (const juce::String& text)
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod (utf8.c_str(), &end);
-    if (end != utf8.c_str() + utf8.size() || errno == ERANGE || ! std::isfinite (value))
+    if (end != utf8.c_str() + utf8.size() || errno == ERANGE || !std::isfinite (value))
         return {};
 
     return value;

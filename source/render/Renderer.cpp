@@ -19,7 +19,8 @@ int Renderer::getNumChannels() const { return std::max (1, processor.getTotalNum
 Renderer::Result Renderer::render (const Sink& sink, const Progress& progress)
 {
     const double sampleRate = settings.sampleRate;
-    const auto toSamples = [sampleRate] (double seconds) { return static_cast<juce::int64> (std::llround (seconds * sampleRate)); };
+    const auto toSamples = [sampleRate] (double seconds)
+    { return static_cast<juce::int64> (std::llround (seconds * sampleRate)); };
 
     FilePlayHead playHead (part.tempoMap, sampleRate);
     processor.setPlayHead (&playHead);
@@ -49,7 +50,7 @@ Renderer::Result Renderer::render (const Sink& sink, const Progress& progress)
     juce::int64 position = 0, silentRun = 0;
     bool silentForLongEnough = false;
 
-    while (result.numSamples < maxOutput && ! silentForLongEnough)
+    while (result.numSamples < maxOutput && !silentForLongEnough)
     {
         juce::int64 blockEnd = std::min (position + settings.blockSize, maxOutput + latency);
         while (nextChange < tempoChanges.size() && tempoChanges[nextChange] <= position)
@@ -103,7 +104,7 @@ Renderer::Result Renderer::render (const Sink& sink, const Progress& progress)
             for (int ch = 0; ch < numChannels; ++ch)
                 outputChannels[size_t (ch)] = block.getReadPointer (ch, offset);
 
-            if (! sink (outputChannels.data(), count))
+            if (!sink (outputChannels.data(), count))
             {
                 result.outcome = Outcome::sinkFailed;
                 break;
@@ -114,7 +115,7 @@ Renderer::Result Renderer::render (const Sink& sink, const Progress& progress)
 
         position = blockEnd;
 
-        if (progress && ! progress (maxOutput > 0 ? double (result.numSamples) / double (maxOutput) : 1.0))
+        if (progress && !progress (maxOutput > 0 ? double (result.numSamples) / double (maxOutput) : 1.0))
         {
             result.outcome = Outcome::cancelled;
             break;

@@ -46,14 +46,14 @@ namespace
 
 juce::Result readStateFile (const juce::File& file, juce::MemoryBlock& result)
 {
-    if (! file.exists())
+    if (!file.exists())
         return juce::Result::fail ("cannot find the state file " + quoted (file));
 
     if (file.isDirectory())
         return juce::Result::fail ("cannot read " + quoted (file) + ": it is a folder, not a state file");
 
     juce::FileInputStream stream (file);
-    if (! stream.openedOk())
+    if (!stream.openedOk())
         return juce::Result::fail ("cannot read " + quoted (file) + ": " + stream.getStatus().getErrorMessage());
 
     result.reset();
@@ -66,7 +66,7 @@ juce::Result applyState (juce::AudioProcessor& processor, const juce::MemoryBloc
 {
     // The plug-in ignores a blob it does not recognise without a word; here that is an error.
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
-    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
+    if (xml == nullptr || !xml->hasTagName (stateType.toString()))
         return juce::Result::fail (quoted (source) + " is not a VEXOLOT state");
 
     processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
@@ -119,7 +119,7 @@ juce::Result applyAssignments (juce::AudioProcessor& processor, const std::vecto
 
         auto& parameter = *found->second;
         const auto value = parseNumber (assignment.value);
-        if (! value)
+        if (!value)
             return juce::Result::fail ("--set " + assignment.id + ": '" + assignment.value + "' is not a number");
 
         const auto& range = parameter.getNormalisableRange();

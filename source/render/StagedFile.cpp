@@ -16,7 +16,7 @@ namespace
 
         std::error_code error;
         const bool same = std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
-        return ! error && same;
+        return !error && same;
     }
 } // namespace
 
@@ -45,7 +45,7 @@ juce::Result StagedFile::open (std::unique_ptr<juce::FileOutputStream>& stream)
 
 juce::Result StagedFile::commit()
 {
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (!temporary.overwriteTargetFileWithTemporary())
         return juce::Result::fail ("cannot replace " + quoted (target));
 
     return juce::Result::ok();
@@ -57,14 +57,14 @@ juce::Result checkOutputTarget (const juce::File& target, const juce::Array<juce
         return juce::Result::fail ("cannot write " + quoted (target) + ": it is a folder");
 
     const auto folder = target.getParentDirectory();
-    if (! folder.isDirectory())
+    if (!folder.isDirectory())
         return juce::Result::fail ("cannot write " + quoted (target) + ": the folder " + quoted (folder) + " does not exist");
 
     for (const auto& input : inputs)
         if (input != juce::File() && isSameFile (target, input))
             return juce::Result::fail ("the output " + quoted (target) + " is the same file as the input " + quoted (input));
 
-    if (target.exists() && ! mayReplace)
+    if (target.exists() && !mayReplace)
         return juce::Result::fail (quoted (target) + " already exists (add --force to replace it)");
 
     return juce::Result::ok();
@@ -83,7 +83,7 @@ juce::Result writeFileAtomically (const juce::File& target, const juce::MemoryBl
     const bool ok = written && stream->getStatus().wasOk();
     stream.reset();
 
-    if (! ok)
+    if (!ok)
         return juce::Result::fail ("cannot write " + quoted (target));
 
     return staged.commit();

@@ -49,7 +49,7 @@ void TempoMap::readTempos (const juce::MidiFile& file, int ticksPerQuarter)
             continue;
 
         secondsPerTick = secondsPerQuarter * tickLength;
-        const TempoSegment segment { seconds, tick / ticksPerQuarter, secondsPerQuarter };
+        const TempoSegment segment{ seconds, tick / ticksPerQuarter, secondsPerQuarter };
 
         // Several changes on one tick: the last one holds.
         if (tempos.back().startPpq >= segment.startPpq)
@@ -91,14 +91,16 @@ void TempoMap::readMeters (const juce::MidiFile& file, int ticksPerQuarter)
 TempoMap::Position TempoMap::positionAt (double seconds) const
 {
     const auto tempo = std::prev (std::upper_bound (tempos.begin() + 1, tempos.end(), seconds,
-                                                    [] (double t, const TempoSegment& s) { return t < s.startSeconds; }));
+                                                    [] (double t, const TempoSegment& s)
+                                                    { return t < s.startSeconds; }));
 
     Position position;
     position.bpm = 60.0 / tempo->secondsPerQuarter;
     position.ppq = tempo->startPpq + (seconds - tempo->startSeconds) / tempo->secondsPerQuarter;
 
     const auto meter = std::prev (std::upper_bound (meters.begin() + 1, meters.end(), position.ppq + gridTolerance,
-                                                    [] (double ppq, const MeterSegment& m) { return ppq < m.startPpq; }));
+                                                    [] (double ppq, const MeterSegment& m)
+                                                    { return ppq < m.startPpq; }));
 
     const double barLength = quartersPerBar (meter->numerator, meter->denominator);
     const double barsIn = std::floor ((position.ppq - meter->startPpq) / barLength + gridTolerance);

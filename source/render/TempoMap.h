@@ -53,7 +53,7 @@ private:
     void readTempos (const juce::MidiFile& file, int ticksPerQuarter);
     void readMeters (const juce::MidiFile& file, int ticksPerQuarter);
 
-    std::vector<TempoSegment> tempos { TempoSegment {} };
-    std::vector<MeterSegment> meters { MeterSegment {} };
+    std::vector<TempoSegment> tempos{ TempoSegment{} };
+    std::vector<MeterSegment> meters{ MeterSegment{} };
 };
 } // namespace vexolot::render

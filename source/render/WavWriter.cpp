@@ -32,15 +32,15 @@ bool WavWriter::write (const float* const* channels, int numSamples)
     if (writer == nullptr || writeFailed)
         return false;
 
-    writeFailed = ! writer->writeFromFloatArrays (channels, numChannels, numSamples);
-    return ! writeFailed;
+    writeFailed = !writer->writeFromFloatArrays (channels, numChannels, numSamples);
+    return !writeFailed;
 }
 
 juce::Result WavWriter::commit()
 {
     const auto failure = juce::Result::fail ("cannot write '" + staged.getTarget().getFullPathName() + "': the disk may be full");
 
-    if (writer == nullptr || writeFailed || ! writer->flush())
+    if (writer == nullptr || writeFailed || !writer->flush())
         return failure;
 
     stream->flush();

@@ -32,7 +32,7 @@ void OrvaneHardwareKnob::paint (juce::Graphics& g)
     const auto kr = r * style.bodyRatio;
     const auto body = juce::Rectangle<float> (2.0f * kr, 2.0f * kr).withCentre (centre);
 
-    if (! enabled)
+    if (!enabled)
     {
         g.setColour (style.bodyDisabledColour);
         g.fillEllipse (body);

@@ -10,15 +10,15 @@ public:
     /** Colours and proportions of the drawing. */
     struct HardwareKnobStyle
     {
-        juce::Colour trackColour { 0xff26303b };
-        juce::Colour trackDisabledColour { 0xff1f262f };
-        juce::Colour bodyHighlight { 0xff2a323c };
-        juce::Colour bodyShade { 0xff141a21 };
-        juce::Colour rimColour { 0xff3a4450 };
-        juce::Colour bodyDisabledColour { 0xff12171d };
-        juce::Colour rimDisabledColour { 0xff262e38 };
-        juce::Colour pointerColour { 0xffe8e8e8 };
-        juce::Colour valueTextColour { 0xffe8e8e8 };
+        juce::Colour trackColour{ 0xff26303b };
+        juce::Colour trackDisabledColour{ 0xff1f262f };
+        juce::Colour bodyHighlight{ 0xff2a323c };
+        juce::Colour bodyShade{ 0xff141a21 };
+        juce::Colour rimColour{ 0xff3a4450 };
+        juce::Colour bodyDisabledColour{ 0xff12171d };
+        juce::Colour rimDisabledColour{ 0xff262e38 };
+        juce::Colour pointerColour{ 0xffe8e8e8 };
+        juce::Colour valueTextColour{ 0xffe8e8e8 };
         float arcThickness = 6.0f; // stroke of both arcs; the morph marker radius is 0.75 of it
         float arcInset = 8.0f;     // arc radius = half the smaller side minus this
         float bodyRatio = 0.78f;   // body radius = arc radius times this

@@ -8,8 +8,8 @@
 namespace
 {
 /** Arc colours by colour kind; a kind outside the table uses kind 2. */
-constexpr std::array<juce::uint32, 6> kindColours { OrvaneTheme::accentBlue, OrvaneTheme::amber, 0xff36d6e7,
-                                                    OrvaneTheme::lime, OrvaneTheme::pink, OrvaneTheme::violet };
+constexpr std::array<juce::uint32, 6> kindColours{ OrvaneTheme::accentBlue, OrvaneTheme::amber, 0xff36d6e7,
+                                                   OrvaneTheme::lime, OrvaneTheme::pink, OrvaneTheme::violet };
 
 constexpr int editorMinimumWidth = 54;
 constexpr int editorHeight = 20;
@@ -38,7 +38,8 @@ void OrvaneKnob::GlobalClickListener::mouseDown (const juce::MouseEvent& event)
 
 //==============================================================================
 OrvaneKnob::OrvaneKnob (int kind, int style)
-    : colourKind (kind), valueStyle (style)
+    : colourKind (kind)
+    , valueStyle (style)
 {
     setSliderStyle (juce::Slider::RotaryVerticalDrag);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
@@ -91,7 +92,7 @@ void OrvaneKnob::mouseDoubleClick (const juce::MouseEvent&)
 {
     auto* parent = getParentComponent();
 
-    if (editing || ! isEnabled() || parent == nullptr || ! parent->isEnabled())
+    if (editing || !isEnabled() || parent == nullptr || !parent->isEnabled())
         return;
 
     valueEditor = std::make_unique<juce::TextEditor>();
@@ -111,9 +112,12 @@ void OrvaneKnob::mouseDoubleClick (const juce::MouseEvent&)
     editor.setBounds (getX() + getWidth() / 2 - width / 2, getY() + getHeight() / 2 - editorHeight / 2, width, editorHeight);
 
     juce::Component::SafePointer<OrvaneKnob> knob (this);
-    editor.onReturnKey = [knob] { if (knob != nullptr) knob->finishEditing (true); };
-    editor.onFocusLost = [knob] { if (knob != nullptr) knob->finishEditing (true); };
-    editor.onEscapeKey = [knob] { if (knob != nullptr) knob->finishEditing (false); };
+    editor.onReturnKey = [knob]
+    { if (knob != nullptr) knob->finishEditing (true); };
+    editor.onFocusLost = [knob]
+    { if (knob != nullptr) knob->finishEditing (true); };
+    editor.onEscapeKey = [knob]
+    { if (knob != nullptr) knob->finishEditing (false); };
 
     editing = true;
     parent->addAndMakeVisible (editor);
@@ -126,7 +130,7 @@ void OrvaneKnob::mouseDoubleClick (const juce::MouseEvent&)
 
 void OrvaneKnob::finishEditing (bool apply)
 {
-    if (! editing)
+    if (!editing)
         return;
 
     editing = false;

@@ -51,7 +51,7 @@ public:
     /** Built-in value text style used without a formatter (0: plain number). */
     const int valueStyle;
     /** Value-arc colour; transparent means colourKind decides. */
-    juce::Colour arcColour { 0x00000000 };
+    juce::Colour arcColour{ 0x00000000 };
     /** Text shown for a value; empty means the built-in style. */
     std::function<juce::String (double)> valueFormatter;
     /** Whether the morph marker is drawn. */
@@ -59,7 +59,7 @@ public:
     /** Parameter value at which the morph marker sits. */
     double morphMarkerValue = 0.0;
     /** Marker colour; transparent means the value arc's colour. */
-    juce::Colour morphMarkerColour { 0x00000000 };
+    juce::Colour morphMarkerColour{ 0x00000000 };
 
     /** Start of the 270 degree sweep (seven-thirty), clockwise from twelve o'clock. */
     static constexpr float startAngle = 1.25f * juce::MathConstants<float>::pi;

@@ -57,7 +57,7 @@ void OrvaneLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton&
     const auto lit = shouldDrawButtonAsHighlighted || shouldDrawButtonAsDown;
     const auto tick = button.findColour (enabled ? juce::ToggleButton::tickColourId : juce::ToggleButton::tickDisabledColourId);
     const auto text = button.isColourSpecified (juce::ToggleButton::textColourId) ? button.findColour (juce::ToggleButton::textColourId)
-                                                                                    : juce::Colour (textMuted);
+                                                                                  : juce::Colour (textMuted);
 
     if (on || down)
     {
@@ -132,7 +132,7 @@ void OrvaneLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectan
 
     auto textColour = juce::Colour (textBright);
 
-    if (! isActive)
+    if (!isActive)
     {
         textColour = juce::Colour (textMuted).withAlpha (0.6f);
     }

@@ -247,9 +247,7 @@ TEST_F (StateTest, HostileBlobsNeverCrashOrLeaveParametersOutOfRange)
         blobs.push_back (flipped);
     }
 
-    juce::String deep ("<Parameters>");
-    for (int i = 0; i < 100000; ++i)
-        deep << "<a>";
+    const auto deep = "<Parameters>" + juce::String::repeatedString ("<a>", 100000);
     juce::MemoryBlock deepBlob;
     {
         juce::MemoryOutputStream out (deepBlob, false);

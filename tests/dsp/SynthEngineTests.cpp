@@ -207,6 +207,32 @@ TEST_F (SynthEngineTest, ReleasingTheNewestOfManyNotesGlidesBackToTheOneBefore)
     EXPECT_EQ (engine.getGlide().getTarget(), 55.0f);
 }
 
+TEST_F (SynthEngineTest, OscillatorPitchesFollowTuneDetuneAndBendAndStopBelowNyquist)
+{
+    params.oscATune = 12.0f;
+    params.oscBTune = -12.0f;
+    params.oscBDetune = 50.0f;
+    params.pitchBend = 2.0f;
+    engine.setParameters (params);
+    engine.noteOn (55, 0.6f); // with the bend, osc A plays note 69
+    renderBlock (engine, 1);
+
+    EXPECT_FLOAT_EQ (engine.getOscillator (0).getFrequency(), 440.0f);
+    EXPECT_FLOAT_EQ (engine.getOscillator (2).getFrequency(), 220.0f); // the sub follows osc A's tune
+    EXPECT_NEAR (engine.getOscillator (1).getFrequency(), 440.0f * std::pow (2.0f, -23.5f / 12.0f), 1.0e-3f);
+
+    params.oscATune = 24.0f;
+    params.oscBTune = 24.0f;
+    engine.setParameters (params);
+    engine.allNotesOff(); // so that the next note jumps instead of gliding
+    engine.noteOn (127, 0.6f);
+    renderBlock (engine, 1);
+    const auto limit = (float) (0.49 * 2.0 * 44100.0);
+    EXPECT_EQ (engine.getOscillator (0).getFrequency(), limit);
+    EXPECT_EQ (engine.getOscillator (1).getFrequency(), limit);
+    EXPECT_LE (engine.getOscillator (0).getIncrement(), 0.49f);
+}
+
 TEST_F (SynthEngineTest, VelocityHundredIsAccentedAndNinetyNineIsNot)
 {
     engine.noteOn (60, 100.0f / 127.0f);

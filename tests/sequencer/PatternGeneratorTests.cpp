@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 
 using namespace vexolot::dsp;
 
@@ -11,8 +12,8 @@ namespace
 {
 using Words = std::array<uint32_t, 16>;
 
-constexpr Words seed12345Words { 0x1220, 0x620, 0x620, 0x620, 0x3223, 0x623, 0x623, 0x2263,
-                                 0x1260, 0x660, 0x660, 0x660, 0x3263, 0x663, 0x261, 0x2223 };
+constexpr Words seed12345Words{ 0x1220, 0x620, 0x620, 0x620, 0x3223, 0x623, 0x623, 0x2263,
+                                0x1260, 0x660, 0x660, 0x660, 0x3263, 0x663, 0x261, 0x2223 };
 
 class PatternGenerator : public ::testing::Test
 {
@@ -26,7 +27,7 @@ protected:
 
     Words words() const
     {
-        Words result {};
+        Words result{};
         for (int i = 0; i < 16; ++i)
             result[static_cast<size_t> (i)] = sequencer.getStepWord (i);
         return result;
@@ -50,6 +51,30 @@ TEST_F (PatternGenerator, Seed12345WithDefaultSettingsGivesTheReferencePattern)
     EXPECT_EQ (generate (12345, unrelated), seed12345Words);
 }
 
+TEST_F (PatternGenerator, OctaveMovesFollowTheRange)
+{
+    // Seed 1 at density 0.9 makes octave moves: with range 0 they become steps of two degrees,
+    // with range 2 some of them turn back toward the middle octave.
+    struct Case
+    {
+        int range;
+        Words words;
+    };
+
+    const Case cases[] = {
+        { 0, { 0x1220, 0x220, 0x620, 0x222, 0x223, 0x3225, 0x1224, 0x624, 0x2226, 0x220, 0x620, 0x222, 0x223, 0x3225, 0x226, 0x624 } },
+        { 2, { 0x1220, 0x220, 0x620, 0x1E0, 0x1E1, 0x31E5, 0x11E4, 0x5E4, 0x21E6, 0x1E0, 0x5E0, 0x1E0, 0x11E1, 0x3225, 0x1224, 0x624 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SequencerSettings settings;
+        settings.density = 0.9f;
+        settings.range = c.range;
+        EXPECT_EQ (generate (1, settings), c.words) << "range " << c.range;
+    }
+}
+
 TEST_F (PatternGenerator, SeedZeroActsAsSeedOne)
 {
     const auto fromOne = generate (1);
@@ -60,7 +85,7 @@ TEST_F (PatternGenerator, SeedZeroActsAsSeedOne)
 TEST_F (PatternGenerator, KeepsEveryStepsCutoffOffset)
 {
     for (int i = 0; i < 16; ++i)
-        sequencer.setStep (i, Step { 4, -2, 1, true, true, i * 13 - 100 });
+        sequencer.setStep (i, Step{ 4, -2, 1, true, true, i * 13 - 100 });
 
     const auto generated = generate (12345);
 

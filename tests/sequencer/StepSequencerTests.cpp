@@ -16,8 +16,8 @@ using vexolot::test::VoiceEvent;
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr int stepLength = 6000;  // a sixteenth at 120 BPM, 48 kHz
-constexpr int gateLength = 3500;  // 7/12 of it
+constexpr int stepLength = 6000; // a sixteenth at 120 BPM, 48 kHz
+constexpr int gateLength = 3500; // 7/12 of it
 constexpr double beatsPerSample = 120.0 / 60.0 / sampleRate;
 constexpr int chromatic = 11;
 
@@ -90,7 +90,7 @@ protected:
         settings.scale = chromatic;
         applySettings();
         for (int i = 0; i < 16; ++i)
-            sequencer.setStep (i, Step { i, 0, 0, false, false, 0 });
+            sequencer.setStep (i, Step{ i, 0, 0, false, false, 0 });
     }
 
     std::vector<VoiceEvent> eventsFrom (int64_t time) const
@@ -133,8 +133,8 @@ TEST_F (SequencerClock, EventTimesDoNotDependOnBlockSize)
             auto s = settings;
             s.swing = swing;
             fresh.updateSettings (s);
-            fresh.setStep (3, Step { 2, 0, 0, true, true, 0 });
-            fresh.setStep (5, Step { 0, 0, 2, false, false, 0 });
+            fresh.setStep (3, Step{ 2, 0, 0, true, true, 0 });
+            fresh.setStep (5, Step{ 0, 0, 2, false, false, 0 });
 
             RecordingVoice recorder;
             std::vector<float> buffer (48000);
@@ -164,8 +164,8 @@ TEST_F (SequencerClock, FullSwingDelaysEverySecondStepByAThirdOfAStep)
     sequencer.keyDown (60);
     play (4 * stepLength, 333);
 
-    const std::vector<VoiceEvent> expected { on (0, 60), off (3500, 60), on (8000, 60), off (11500, 60),
-                                             on (12000, 60), off (15500, 60), on (20000, 60), off (23500, 60) };
+    const std::vector<VoiceEvent> expected{ on (0, 60), off (3500, 60), on (8000, 60), off (11500, 60),
+                                            on (12000, 60), off (15500, 60), on (20000, 60), off (23500, 60) };
     EXPECT_EQ (voice.events, expected);
 }
 
@@ -194,7 +194,7 @@ TEST_F (SequencerClock, HostJumpBackResyncsAndPlaysAtOnce)
 
     playHost (0.5, 7000); // loop back to step 2
 
-    const std::vector<VoiceEvent> expected { off (44000, 67), on (44000, 62), off (47500, 62), on (50000, 63) };
+    const std::vector<VoiceEvent> expected{ off (44000, 67), on (44000, 62), off (47500, 62), on (50000, 63) };
     EXPECT_EQ (eventsFrom (44000), expected);
 }
 
@@ -204,14 +204,14 @@ TEST_F (SequencerClock, TieRestAndSlideOrderTheirEvents)
     settings.length = 8;
     applySettings();
     const Step pattern[] = {
-        { 0, 0, 0, false, false, 0 },  // note 60, held through the tie
-        { 0, 0, 2, false, false, 0 },  // tie
-        { 0, 0, 1, false, false, 0 },  // rest: releases 60
-        { 3, 0, 0, false, false, 0 },  // note 63, held into the slide
-        { 5, 0, 0, true, true, 0 },    // slide to 65: new note before the old one's release
-        { 0, 0, 2, false, false, 0 },  // tie
-        { 6, 0, 0, false, false, 0 },  // note 66 replaces 65
-        { 0, 0, 1, false, false, 0 },  // rest
+        { 0, 0, 0, false, false, 0 }, // note 60, held through the tie
+        { 0, 0, 2, false, false, 0 }, // tie
+        { 0, 0, 1, false, false, 0 }, // rest: releases 60
+        { 3, 0, 0, false, false, 0 }, // note 63, held into the slide
+        { 5, 0, 0, true, true, 0 },   // slide to 65: new note before the old one's release
+        { 0, 0, 2, false, false, 0 }, // tie
+        { 6, 0, 0, false, false, 0 }, // note 66 replaces 65
+        { 0, 0, 1, false, false, 0 }, // rest
     };
     for (int i = 0; i < 8; ++i)
         sequencer.setStep (i, pattern[i]);
@@ -219,9 +219,15 @@ TEST_F (SequencerClock, TieRestAndSlideOrderTheirEvents)
     sequencer.keyDown (60);
     play (8 * stepLength + 1, 1000);
 
-    const std::vector<VoiceEvent> expected {
-        on (0, 60),          off (12000, 60),    on (18000, 63),     on (24000, 65, 110.0f / 127.0f),
-        off (24000, 63),     off (36000, 65),    on (36000, 66),     off (39500, 66),
+    const std::vector<VoiceEvent> expected{
+        on (0, 60),
+        off (12000, 60),
+        on (18000, 63),
+        on (24000, 65, 110.0f / 127.0f),
+        off (24000, 63),
+        off (36000, 65),
+        on (36000, 66),
+        off (39500, 66),
         on (48000, 60),
     };
     EXPECT_EQ (voice.events, expected);
@@ -245,7 +251,7 @@ TEST_F (SequencerClock, LengthFiveLoopsTheFirstFiveSteps)
         if (e.isNoteOn)
             notes.push_back (e.note);
 
-    EXPECT_EQ (notes, (std::vector<int> { 60, 61, 62, 63, 64, 60, 61, 62, 63, 64, 60, 61 }));
+    EXPECT_EQ (notes, (std::vector<int>{ 60, 61, 62, 63, 64, 60, 61, 62, 63, 64, 60, 61 }));
 }
 
 TEST_F (SequencerClock, ReleasingOnlyTheHeldKeyStops)
@@ -256,13 +262,13 @@ TEST_F (SequencerClock, ReleasingOnlyTheHeldKeyStops)
     play (1000);
 
     EXPECT_TRUE (sequencer.isRunning());
-    EXPECT_EQ (voice.events, (std::vector<VoiceEvent> { on (0, 60), off (3500, 60), on (6000, 60) }));
+    EXPECT_EQ (voice.events, (std::vector<VoiceEvent>{ on (0, 60), off (3500, 60), on (6000, 60) }));
 
     sequencer.keyUp (60);
     play (20000);
 
     EXPECT_FALSE (sequencer.isRunning());
-    EXPECT_EQ (eventsFrom (9000), (std::vector<VoiceEvent> { off (9000, 60) }));
+    EXPECT_EQ (eventsFrom (9000), (std::vector<VoiceEvent>{ off (9000, 60) }));
     EXPECT_TRUE (voice.held.empty());
 }
 
@@ -273,7 +279,7 @@ TEST_F (SequencerClock, SecondKeyRetriggersTheStepUnderThePlayPosition)
     sequencer.keyDown (64);
     play (4001);
 
-    const std::vector<VoiceEvent> expected { off (8000, 60), on (8000, 64), off (9500, 64), on (12000, 64) };
+    const std::vector<VoiceEvent> expected{ off (8000, 60), on (8000, 64), off (9500, 64), on (12000, 64) };
     EXPECT_EQ (eventsFrom (8000), expected);
 
     sequencer.keyUp (60); // no longer the held key
@@ -283,7 +289,7 @@ TEST_F (SequencerClock, SecondKeyRetriggersTheStepUnderThePlayPosition)
 TEST_F (SequencerClock, SwitchingOffReleasesAndSwitchingOnResumes)
 {
     for (int i = 0; i < 16; ++i)
-        sequencer.setStep (i, Step { 0, 0, 0, false, false, 50 });
+        sequencer.setStep (i, Step{ 0, 0, 0, false, false, 50 });
 
     sequencer.keyDown (60);
     play (8000);
@@ -293,7 +299,7 @@ TEST_F (SequencerClock, SwitchingOffReleasesAndSwitchingOnResumes)
     applySettings();
     play (12000);
 
-    EXPECT_EQ (eventsFrom (8000), (std::vector<VoiceEvent> { off (8000, 60) }));
+    EXPECT_EQ (eventsFrom (8000), (std::vector<VoiceEvent>{ off (8000, 60) }));
     EXPECT_FLOAT_EQ (voice.pieces.back().seqCutoff, 0.0f);
     EXPECT_TRUE (voice.held.empty());
 
@@ -302,7 +308,7 @@ TEST_F (SequencerClock, SwitchingOffReleasesAndSwitchingOnResumes)
     play (4000);
 
     // Resumes with no new key press, at the step under the play position (step 3 of 18000..24000).
-    EXPECT_EQ (eventsFrom (20000), (std::vector<VoiceEvent> { on (20000, 60), off (21500, 60) }));
+    EXPECT_EQ (eventsFrom (20000), (std::vector<VoiceEvent>{ on (20000, 60), off (21500, 60) }));
     EXPECT_EQ (sequencer.getCurrentStepIndex(), 3);
 }
 
@@ -333,23 +339,23 @@ TEST_F (SequencerClock, CrowdedSegmentKeepsAtMost64Events)
     EXPECT_TRUE (voice.held.empty());
 
     segment (1000); // the skipped steps are left behind; play goes on from the position
-    EXPECT_EQ (eventsFrom (40 * stepLength), (std::vector<VoiceEvent> { on (40 * stepLength, 60) }));
+    EXPECT_EQ (eventsFrom (40 * stepLength), (std::vector<VoiceEvent>{ on (40 * stepLength, 60) }));
 }
 
 TEST_F (SequencerClock, NoteThatDoesNotFitIsSkippedWhole)
 {
     useNumberedSteps();
     for (int i = 0; i < 16; ++i)
-        sequencer.setStep (i, Step { i, 0, 0, false, true, 0 }); // every step slides: two events each
+        sequencer.setStep (i, Step{ i, 0, 0, false, true, 0 }); // every step slides: two events each
 
     sequencer.keyDown (60);
     segment (40 * stepLength);
 
     EXPECT_EQ (voice.events.size(), 63u);
-    EXPECT_EQ (voice.held, (std::set<int> { 75 })); // step 31, nothing dangling
+    EXPECT_EQ (voice.held, (std::set<int>{ 75 })); // step 31, nothing dangling
 
     segment (1000);
-    EXPECT_EQ (voice.held, (std::set<int> { 68 })); // step 40 slid from 75
+    EXPECT_EQ (voice.held, (std::set<int>{ 68 })); // step 40 slid from 75
 
     settings.on = false;
     applySettings();
@@ -359,8 +365,8 @@ TEST_F (SequencerClock, NoteThatDoesNotFitIsSkippedWhole)
 
 TEST_F (SequencerClock, RendersTheSegmentInPiecesSplitAtEvents)
 {
-    sequencer.setStep (0, Step { 0, 0, 0, false, false, 50 });
-    sequencer.setStep (1, Step { 0, 0, 0, false, false, -25 });
+    sequencer.setStep (0, Step{ 0, 0, 0, false, false, 50 });
+    sequencer.setStep (1, Step{ 0, 0, 0, false, false, -25 });
     sequencer.keyDown (60);
 
     std::vector<float> l (8100), r (8100);
@@ -396,7 +402,7 @@ TEST_F (SequencerClock, ResetForgetsTheNoteAndRestartsTheClock)
     // The free-running counter restarted at the reset: 7000 samples later is 1000 into step 1.
     sequencer.keyDown (60);
     play (3000);
-    EXPECT_EQ (eventsFrom (15000), (std::vector<VoiceEvent> { on (15000, 60), off (17500, 60) }));
+    EXPECT_EQ (eventsFrom (15000), (std::vector<VoiceEvent>{ on (15000, 60), off (17500, 60) }));
 }
 
 TEST_F (SequencerClock, NotesBeforeTheHostsBeatZeroAreGatedToo)

@@ -28,11 +28,11 @@ TEST (StepWord, PacksAndUnpacksTheDocumentedWords)
     };
 
     const Case cases[] = {
-        { Step {}, 544u },
-        { Step { 0, 0, 0, true, false, 0 }, 4640u },
-        { Step { -3, 1, 2, true, true, -50 }, 0x33BA5Du },
-        { Step { 31, 7, 1, false, true, 100 }, 0x1927FFu },
-        { Step { -32, -8, 0, false, false, -100 }, 0x270000u },
+        { Step{}, 544u },
+        { Step{ 0, 0, 0, true, false, 0 }, 4640u },
+        { Step{ -3, 1, 2, true, true, -50 }, 0x33BA5Du },
+        { Step{ 31, 7, 1, false, true, 100 }, 0x1927FFu },
+        { Step{ -32, -8, 0, false, false, -100 }, 0x270000u },
     };
 
     for (const auto& c : cases)
@@ -46,9 +46,9 @@ TEST (StepWord, SetStepClampsCutoffAndKeepsLowBitsOfDegree)
 {
     StepSequencer sequencer;
 
-    sequencer.setStep (0, Step { 0, 0, 0, false, false, 150 });
-    sequencer.setStep (1, Step { 0, 0, 0, false, false, -120 });
-    sequencer.setStep (2, Step { 40, 0, 0, false, false, 0 });
+    sequencer.setStep (0, Step{ 0, 0, 0, false, false, 150 });
+    sequencer.setStep (1, Step{ 0, 0, 0, false, false, -120 });
+    sequencer.setStep (2, Step{ 40, 0, 0, false, false, 0 });
 
     EXPECT_EQ (sequencer.getStep (0).cutoffMod, 100);
     EXPECT_EQ (sequencer.getStep (1).cutoffMod, -100);
@@ -59,7 +59,7 @@ TEST (StepWord, SetStepClampsCutoffAndKeepsLowBitsOfDegree)
 TEST (StepWord, OutOfRangeIndexesReadDefaultAndWriteNothing)
 {
     StepSequencer sequencer;
-    const Step loud { 5, 2, 0, true, true, 80 };
+    const Step loud{ 5, 2, 0, true, true, 80 };
 
     sequencer.setStep (16, loud);
     sequencer.setStep (-1, loud);
@@ -69,8 +69,8 @@ TEST (StepWord, OutOfRangeIndexesReadDefaultAndWriteNothing)
         EXPECT_EQ (sequencer.getStepWord (i), 544u) << i;
 
     sequencer.setStep (15, loud);
-    EXPECT_TRUE (sameStep (sequencer.getStep (16), Step {}));
-    EXPECT_TRUE (sameStep (sequencer.getStep (-1), Step {}));
+    EXPECT_TRUE (sameStep (sequencer.getStep (16), Step{}));
+    EXPECT_TRUE (sameStep (sequencer.getStep (-1), Step{}));
     EXPECT_TRUE (sameStep (sequencer.getStep (15), loud));
 }
 
@@ -79,7 +79,7 @@ TEST (StepWord, VelocityAndCutoffComeFromTheWord)
     EXPECT_FLOAT_EQ (stepVelocity (544u), 0.6f);
     EXPECT_FLOAT_EQ (stepVelocity (4640u), 110.0f / 127.0f);
     EXPECT_FLOAT_EQ (stepCutoff (0x33BA5Du), -0.5f);
-    EXPECT_FLOAT_EQ (stepCutoff (packStep (Step { 0, 0, 0, false, false, 100 })), 1.0f);
+    EXPECT_FLOAT_EQ (stepCutoff (packStep (Step{ 0, 0, 0, false, false, 100 })), 1.0f);
     // A raw byte beyond the packing range still reads as a bounded offset.
     EXPECT_FLOAT_EQ (stepCutoff (0x80u << 14), -1.0f);
     EXPECT_FLOAT_EQ (stepCutoff (0x7Fu << 14), 1.0f);
@@ -100,9 +100,9 @@ TEST (Scales, DegreesMapThroughTheScaleAndClampTheIndex)
         { major, -8, -13 },
         { pentMinor, -32, -77 },
         { pentMinor, 31, 75 },
-        { 10, 6, 12 },       // BLUES
-        { -4, 2, 3 },        // below the table: MINOR
-        { 12, 13, 13 },      // above the table: CHROMATIC
+        { 10, 6, 12 },  // BLUES
+        { -4, 2, 3 },   // below the table: MINOR
+        { 12, 13, 13 }, // above the table: CHROMATIC
         { 99, -1, -1 },
     };
 
@@ -132,23 +132,23 @@ TEST (StepNote, RootAndKeyModesPlayTheDocumentedNotes)
 
     const Case cases[] = {
         // ROOT: the held key is the scale's root.
-        { 0, 0, minor, Step { 2, 0 }, 60, 63 },
-        { 0, 5, minor, Step { 2, 0 }, 61, 64 }, // SEQ_KEY plays no part
-        { 0, 0, minor, Step { -1, 1 }, 48, 58 },
-        { 0, 0, pentMinor, Step { -32, 0 }, 60, 0 },
-        { 0, 0, minor, Step { 0, 7 }, 127, 127 },
-        { 0, 0, chromatic, Step { 31, 7 }, 127, 127 },
+        { 0, 0, minor, Step{ 2, 0 }, 60, 63 },
+        { 0, 5, minor, Step{ 2, 0 }, 61, 64 }, // SEQ_KEY plays no part
+        { 0, 0, minor, Step{ -1, 1 }, 48, 58 },
+        { 0, 0, pentMinor, Step{ -32, 0 }, 60, 0 },
+        { 0, 0, minor, Step{ 0, 7 }, 127, 127 },
+        { 0, 0, chromatic, Step{ 31, 7 }, 127, 127 },
         // KEY: the held key snaps to the nearest tone of the scale on SEQ_KEY.
-        { 1, 0, minor, Step { 0, 0 }, 61, 60 },
-        { 1, 0, minor, Step { 2, 0 }, 61, 63 },
-        { 1, 0, minor, Step { 0, 0 }, 66, 65 },
-        { 1, 2, major, Step { 0, 0 }, 60, 59 },
-        { 1, 2, major, Step { 1, 0 }, 60, 61 },
-        { 1, 2, major, Step { 2, 1 }, 60, 74 },
-        { 1, 0, minor, Step { 0, 0 }, 63, 63 },  // already in the set: itself
-        { 1, 0, minor, Step { -1, 0 }, 63, 62 }, // one degree below Eb in C minor: D
-        { 1, 14, major, Step { 1, 0 }, 60, 61 }, // key 14 reduces to D
-        { 1, 0, pentMinor, Step { -32, 0 }, 60, 0 },
+        { 1, 0, minor, Step{ 0, 0 }, 61, 60 },
+        { 1, 0, minor, Step{ 2, 0 }, 61, 63 },
+        { 1, 0, minor, Step{ 0, 0 }, 66, 65 },
+        { 1, 2, major, Step{ 0, 0 }, 60, 59 },
+        { 1, 2, major, Step{ 1, 0 }, 60, 61 },
+        { 1, 2, major, Step{ 2, 1 }, 60, 74 },
+        { 1, 0, minor, Step{ 0, 0 }, 63, 63 },  // already in the set: itself
+        { 1, 0, minor, Step{ -1, 0 }, 63, 62 }, // one degree below Eb in C minor: D
+        { 1, 14, major, Step{ 1, 0 }, 60, 61 }, // key 14 reduces to D
+        { 1, 0, pentMinor, Step{ -32, 0 }, 60, 0 },
     };
 
     for (const auto& c : cases)

@@ -1,0 +1,77 @@
+#include "OrvaneLedButton.h"
+
+#include "OrvaneTheme.h"
+
+using namespace OrvaneTheme;
+
+OrvaneLedButton::OrvaneLedButton (const juce::String& name, const juce::String& labelText)
+    : juce::Button (name)
+    , label (labelText)
+{
+}
+
+void OrvaneLedButton::setLedColour (juce::Colour colour)
+{
+    ledColour = colour;
+    repaint();
+}
+
+void OrvaneLedButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    const juce::Rectangle<float> r (0.5f, 0.5f, (float) juce::jmax (getWidth() - 1, 0), (float) juce::jmax (getHeight() - 1, 0));
+    const auto enabled = isEnabled();
+    const auto lit = enabled && getToggleState();
+
+    auto top = juce::Colour (button::idleTop);
+    auto bottom = juce::Colour (button::idleBottom);
+
+    if (lit && ledColour.has_value())
+    {
+        top = top.interpolatedWith (*ledColour, button::litMixTop);
+        bottom = bottom.interpolatedWith (*ledColour, button::litMixBottom);
+    }
+    else if (lit)
+    {
+        top = juce::Colour (button::ledLitTop);
+        bottom = juce::Colour (button::ledLitBottom);
+    }
+
+    if (enabled && shouldDrawButtonAsDown)
+    {
+        top = top.darker (0.15f);
+        bottom = bottom.darker (0.15f);
+    }
+    else if (enabled && shouldDrawButtonAsHighlighted)
+    {
+        top = top.brighter (0.08f);
+        bottom = bottom.brighter (0.08f);
+    }
+
+    g.setGradientFill (juce::ColourGradient::vertical (top, r.getY(), bottom, r.getBottom()));
+    g.fillRoundedRectangle (r, 4.0f);
+    g.setColour (juce::Colour (button::idleOutline));
+    g.drawRoundedRectangle (r, 4.0f, 1.0f);
+
+    const juce::Point<float> ledCentre (r.getX() + 12.0f, r.getCentreY());
+    auto textColour = juce::Colour (enabled ? button::text : button::textDisabled);
+
+    if (lit)
+    {
+        const auto led = ledColour.value_or (juce::Colour (button::ledDefault));
+        g.setColour (led.withAlpha (0.25f));
+        g.fillEllipse (juce::Rectangle<float> (18.0f, 18.0f).withCentre (ledCentre));
+        g.setColour (led);
+        g.fillEllipse (juce::Rectangle<float> (10.0f, 10.0f).withCentre (ledCentre));
+        textColour = juce::Colour (button::textLit);
+    }
+    else
+    {
+        g.setColour (juce::Colour (button::ledOff));
+        g.fillEllipse (juce::Rectangle<float> (10.0f, 10.0f).withCentre (ledCentre));
+    }
+
+    g.setColour (textColour);
+    g.setFont (monoBoldFont (12.0f));
+    g.drawText (label, juce::Rectangle<float> (r.getX() + 24.0f, r.getY(), juce::jmax (r.getWidth() - 24.0f, 0.0f), r.getHeight()),
+                juce::Justification::centredLeft, false);
+}
