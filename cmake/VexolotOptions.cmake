@@ -1,7 +1,7 @@
 # Compiler warnings for the project's own code.
+set (VEXOLOT_WARNING_FLAGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wno-unused-parameter)
 add_library (vexolot_warnings INTERFACE)
-target_compile_options (vexolot_warnings INTERFACE
-    $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wno-unused-parameter>)
+target_compile_options (vexolot_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU,Clang>:${VEXOLOT_WARNING_FLAGS}>)
 
 # JUCE configuration shared by every target that compiles JUCE code.
 add_library (vexolot_juce_options INTERFACE)

@@ -51,9 +51,14 @@ namespace
         if (file.getSize() > PresetManager::maxPresetFileBytes)
             return std::nullopt;
 
-        // Parsed from text rather than from the file, so a document cannot pull in other files
-        // through external entities.
-        const auto xml = juce::XmlDocument::parse (file.loadFileAsString());
+        const auto text = file.loadFileAsString();
+
+        // Preset files never declare entities, and expanding declared ones can stall the parser.
+        if (text.containsIgnoreCase ("<!ENTITY"))
+            return std::nullopt;
+
+        // Parsed from text rather than from the file, so a document cannot pull in other files.
+        const auto xml = juce::XmlDocument::parse (text);
         if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (rootTag))
             return std::nullopt;
 

@@ -30,8 +30,9 @@ namespace
         if (gain <= 0.0f)
             return "-inf dBFS";
 
-        const auto db = 20.0 * std::log10 (static_cast<double> (gain));
-        return (db > 0.05 ? "+" : "") + juce::String (db, 1) + " dBFS";
+        // Rounded to a tenth first, so a level just under full scale shows as 0.0, not -0.0.
+        const auto tenths = std::round (200.0 * std::log10 (static_cast<double> (gain)));
+        return (tenths > 0.0 ? "+" : "") + juce::String (tenths == 0.0 ? 0.0 : tenths / 10.0, 1) + " dBFS";
     }
 
     // The plug-in defers some work to the message thread (the pattern is re-generated after a
@@ -107,13 +108,8 @@ void RenderCommand::setUp()
 juce::Result RenderCommand::checkFiles()
 {
     if (options.rendersAudio())
-    {
         if (auto r = MidiPart::load (options.input, part); r.failed())
             return r;
-
-        if (part.numNotes == 0)
-            printWarning (quoted (options.input) + " contains no notes");
-    }
 
     if (options.stateFile != juce::File())
         if (auto r = readStateFile (options.stateFile, stateToLoad); r.failed())
@@ -176,6 +172,9 @@ void RenderCommand::renderAndSave()
 
     if (options.rendersAudio())
     {
+        if (part.numNotes == 0)
+            printWarning (quoted (options.input) + " contains no notes");
+
         Renderer renderer (*processor, part, { options.sampleRate, options.blockSize, options.tailSeconds });
         WavWriter writer (options.output, options.sampleRate, renderer.getNumChannels(), options.bitDepth);
 

@@ -1,5 +1,6 @@
 #include "SoundSetup.h"
 
+#include "core/ParameterCatalogue.h"
 #include "core/PluginProcessor.h"
 
 #include <cmath>
@@ -35,6 +36,16 @@ namespace
                 result[ranged->getParameterID()] = ranged;
 
         return result;
+    }
+
+    // The unit of a parameter's raw value; none for the 0..1 amounts shown as percentages.
+    juce::String unitOf (const juce::String& id)
+    {
+        for (const auto& spec : parameterCatalogue())
+            if (id == spec.id && juce::String (spec.suffix) != "%")
+                return spec.suffix;
+
+        return {};
     }
 
     juce::String rangeText (const juce::RangedAudioParameter& parameter)
@@ -169,8 +180,9 @@ juce::String describeParameters (juce::AudioProcessor& processor)
         if (parameter == nullptr)
             continue;
 
-        const auto defaultValue = parameter->convertFrom0to1 (parameter->getDefaultValue());
-        text << parameter->getParameterID().paddedRight (' ', 16) << "  " << rangeText (*parameter);
+        const auto id = parameter->getParameterID();
+        const auto defaultValue = defaultValueOf (id).value_or (parameter->convertFrom0to1 (parameter->getDefaultValue()));
+        text << id.paddedRight (' ', 16) << "  " << rangeText (*parameter);
 
         if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
         {
@@ -184,9 +196,9 @@ juce::String describeParameters (juce::AudioProcessor& processor)
         {
             text << " (0 off, 1 on)";
         }
-        else if (parameter->getLabel().isNotEmpty())
+        else if (const auto unit = unitOf (id); unit.isNotEmpty())
         {
-            text << " " << parameter->getLabel();
+            text << " " << unit;
         }
 
         text << ", default " << formatNumber (defaultValue) << "  " << parameter->getName (64) << "\n";

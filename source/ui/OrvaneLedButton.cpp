@@ -22,18 +22,18 @@ void OrvaneLedButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHig
     const auto enabled = isEnabled();
     const auto lit = enabled && getToggleState();
 
-    auto top = juce::Colour (button::idleTop);
-    auto bottom = juce::Colour (button::idleBottom);
+    auto top = juce::Colour (pushButton::idleTop);
+    auto bottom = juce::Colour (pushButton::idleBottom);
 
     if (lit && ledColour.has_value())
     {
-        top = top.interpolatedWith (*ledColour, button::litMixTop);
-        bottom = bottom.interpolatedWith (*ledColour, button::litMixBottom);
+        top = top.interpolatedWith (*ledColour, pushButton::litMixTop);
+        bottom = bottom.interpolatedWith (*ledColour, pushButton::litMixBottom);
     }
     else if (lit)
     {
-        top = juce::Colour (button::ledLitTop);
-        bottom = juce::Colour (button::ledLitBottom);
+        top = juce::Colour (pushButton::ledLitTop);
+        bottom = juce::Colour (pushButton::ledLitBottom);
     }
 
     if (enabled && shouldDrawButtonAsDown)
@@ -49,24 +49,24 @@ void OrvaneLedButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHig
 
     g.setGradientFill (juce::ColourGradient::vertical (top, r.getY(), bottom, r.getBottom()));
     g.fillRoundedRectangle (r, 4.0f);
-    g.setColour (juce::Colour (button::idleOutline));
+    g.setColour (juce::Colour (pushButton::idleOutline));
     g.drawRoundedRectangle (r, 4.0f, 1.0f);
 
     const juce::Point<float> ledCentre (r.getX() + 12.0f, r.getCentreY());
-    auto textColour = juce::Colour (enabled ? button::text : button::textDisabled);
+    auto textColour = juce::Colour (enabled ? pushButton::text : pushButton::textDisabled);
 
     if (lit)
     {
-        const auto led = ledColour.value_or (juce::Colour (button::ledDefault));
+        const auto led = ledColour.value_or (juce::Colour (pushButton::ledDefault));
         g.setColour (led.withAlpha (0.25f));
         g.fillEllipse (juce::Rectangle<float> (18.0f, 18.0f).withCentre (ledCentre));
         g.setColour (led);
         g.fillEllipse (juce::Rectangle<float> (10.0f, 10.0f).withCentre (ledCentre));
-        textColour = juce::Colour (button::textLit);
+        textColour = juce::Colour (pushButton::textLit);
     }
     else
     {
-        g.setColour (juce::Colour (button::ledOff));
+        g.setColour (juce::Colour (pushButton::ledOff));
         g.fillEllipse (juce::Rectangle<float> (10.0f, 10.0f).withCentre (ledCentre));
     }
 

@@ -31,18 +31,18 @@ void OrvaneSelectButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAs
     const auto enabled = isEnabled();
     const auto lit = enabled && selected;
 
-    auto top = juce::Colour (button::idleTop);
-    auto bottom = juce::Colour (button::idleBottom);
+    auto top = juce::Colour (pushButton::idleTop);
+    auto bottom = juce::Colour (pushButton::idleBottom);
 
     if (lit && accentColour.has_value())
     {
-        top = top.interpolatedWith (*accentColour, button::litMixTop);
-        bottom = bottom.interpolatedWith (*accentColour, button::litMixBottom);
+        top = top.interpolatedWith (*accentColour, pushButton::litMixTop);
+        bottom = bottom.interpolatedWith (*accentColour, pushButton::litMixBottom);
     }
     else if (lit)
     {
-        top = juce::Colour (button::selectLitTop);
-        bottom = juce::Colour (button::selectLitBottom);
+        top = juce::Colour (pushButton::selectLitTop);
+        bottom = juce::Colour (pushButton::selectLitBottom);
     }
 
     if (enabled && shouldDrawButtonAsDown)
@@ -58,10 +58,10 @@ void OrvaneSelectButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAs
 
     g.setGradientFill (juce::ColourGradient::vertical (top, r.getY(), bottom, r.getBottom()));
     g.fillRoundedRectangle (r, 4.0f);
-    g.setColour (lit ? accentColour.value_or (juce::Colour (button::selectDefaultAccent)).withAlpha (0.9f) : juce::Colour (button::idleOutline));
+    g.setColour (lit ? accentColour.value_or (juce::Colour (pushButton::selectDefaultAccent)).withAlpha (0.9f) : juce::Colour (pushButton::idleOutline));
     g.drawRoundedRectangle (r, 4.0f, 1.0f);
 
-    g.setColour (juce::Colour (lit ? button::textLit : (enabled ? button::text : button::textDisabled)));
+    g.setColour (juce::Colour (lit ? pushButton::textLit : (enabled ? pushButton::text : pushButton::textDisabled)));
     g.setFont (monoBoldFont (12.0f));
     g.drawText (label, r, juce::Justification::centred, false);
 }

@@ -111,7 +111,7 @@ juce::Font monoBoldFont (float height)
     if (const auto& typeface = detail::monoTypeface())
         return detail::fromTypeface (typeface, h).boldened();
 
-    return juce::Font ("JetBrains Mono", h, juce::Font::plain).boldened();
+    return { "JetBrains Mono", h, juce::Font::bold };
 }
 
 void loadTypefaces()

@@ -33,7 +33,7 @@ inline constexpr juce::uint32 violet = 0xffa78bfa;
 inline constexpr juce::uint32 stone = 0xff9d9ba3;
 
 /** Colours shared by the LED and select buttons. */
-namespace button
+namespace pushButton
 {
     /** Idle body gradient, top and bottom. */
     inline constexpr juce::uint32 idleTop = 0xff2a313a;
@@ -57,7 +57,7 @@ namespace button
     /** How far a lit body leans towards the LED or accent colour, top and bottom. */
     inline constexpr float litMixTop = 0.22f;
     inline constexpr float litMixBottom = 0.14f;
-} // namespace button
+} // namespace pushButton
 
 /** No theme font is ever smaller than this, in pixels. */
 inline constexpr float minimumFontHeight = 10.0f;

@@ -7,6 +7,15 @@ namespace vexolot::test
 namespace
 {
     juce::String longName() { return juce::String::repeatedString ("x", 10000); }
+
+    /** A document whose nested entities keep the XML parser busy for minutes. */
+    juce::String entityDocument()
+    {
+        juce::String text = "<!DOCTYPE VexolotPreset [\n<!ENTITY l0 \"lol\">\n";
+        for (int level = 1; level <= 2; ++level)
+            text << "<!ENTITY l" << level << " \"" << juce::String::repeatedString ("&l" + juce::String (level - 1) + ";", 10) << "\">\n";
+        return text + "]>\n<VexolotPreset name=\"&l2;\"/>";
+    }
 } // namespace
 
 using PresetBadInputTest = PresetFixture;
@@ -32,6 +41,7 @@ TEST_F (PresetBadInputTest, UnreadableFilesAreSkippedAndTheRestListed)
         { "i-long-name.xml", "<VexolotPreset name=\"" + longName() + "\"/>", longName() },
         { "j-good.xml", "<VexolotPreset name=\"Good\"><Param id=\"FLT_CUTOFF\" value=\"300\"/></VexolotPreset>", "Good" },
         { "k-not-a-preset.txt", "<VexolotPreset name=\"Text\"/>", {} },
+        { "n-entities.xml", entityDocument(), {} },
     };
 
     juce::StringArray expected;

@@ -96,6 +96,5 @@ TEST_F (RenderFixture, TheSequencerFollowsATempoChangeInTheFile)
         const double lateMs = (onsets[i] / rate - expected[i]) * 1000.0;
         EXPECT_GT (lateMs, -1.0) << "step " << i;
         EXPECT_LT (lateMs, 4.0) << "step " << i;
-        printf ("%zu %.3f\n", i, lateMs);
     }
 }

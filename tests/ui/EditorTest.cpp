@@ -167,13 +167,17 @@ TEST_F (EditorTest, EveryParameterIsMovedByExactlyOneControl)
 
         if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (p); choice != nullptr && changes.size() > 1)
         {
-            // A row of select buttons: one per choice, button i choosing i.
+            // A row of select buttons: one per choice, the button named ...i choosing i.
             ASSERT_EQ (changes.size(), size_t (choice->choices.size())) << id;
-            for (size_t i = 0; i < changes.size(); ++i)
+            std::set<int> chosen;
+            for (const auto& change : changes)
             {
-                EXPECT_NE (dynamic_cast<OrvaneSelectButton*> (changes[i].control), nullptr) << id;
-                EXPECT_EQ (juce::roundToInt (changes[i].value), int (i)) << id;
+                const auto index = juce::roundToInt (change.value);
+                chosen.insert (index);
+                EXPECT_NE (dynamic_cast<OrvaneSelectButton*> (change.control), nullptr) << id;
+                EXPECT_TRUE (change.control->getName().endsWith (juce::String (index))) << change.control->getName() << " chose " << index;
             }
+            EXPECT_EQ (chosen.size(), changes.size()) << id;
         }
         else
         {

@@ -36,17 +36,20 @@ struct EmptiedSlot
 
 TEST_F (ThemeFonts, EveryAccessorUsesItsEmbeddedFaceWithATenPixelFloor)
 {
+    using namespace OrvaneTheme;
+
     struct Case
     {
         juce::Font (*accessor) (float);
+        juce::Typeface::Ptr& slot;
         const char* family;
         const char* style;
     };
 
-    const Case cases[] = { { OrvaneTheme::bodyFont, "Noto Sans CJK JP", "Regular" },
-                           { OrvaneTheme::bodyBoldFont, "Noto Sans CJK JP", "Bold" },
-                           { OrvaneTheme::monoFont, "JetBrains Mono", "Regular" },
-                           { OrvaneTheme::monoBoldFont, "JetBrains Mono", "Bold" } };
+    const Case cases[] = { { bodyFont, detail::bodyTypeface(), "Noto Sans CJK JP", "Regular" },
+                           { bodyBoldFont, detail::bodyBoldTypeface(), "Noto Sans CJK JP", "Bold" },
+                           { monoFont, detail::monoTypeface(), "JetBrains Mono", "Regular" },
+                           { monoBoldFont, detail::monoBoldTypeface(), "JetBrains Mono", "Bold" } };
 
     for (const auto& c : cases)
     {
@@ -54,9 +57,12 @@ TEST_F (ThemeFonts, EveryAccessorUsesItsEmbeddedFaceWithATenPixelFloor)
         EXPECT_FLOAT_EQ (c.accessor (6.0f).getHeight(), 10.0f);
         EXPECT_FLOAT_EQ (c.accessor (14.0f).getHeight(), 14.0f);
 
+        // The embedded face itself, not an installed font of the same name.
         const auto font = c.accessor (12.0f);
-        EXPECT_EQ (font.getTypefaceName(), c.family);
-        EXPECT_EQ (font.getTypefacePtr()->getStyle(), c.style);
+        ASSERT_NE (c.slot, nullptr);
+        EXPECT_EQ (font.getTypefacePtr(), c.slot);
+        EXPECT_EQ (c.slot->getName(), c.family);
+        EXPECT_EQ (c.slot->getStyle(), c.style);
         EXPECT_FLOAT_EQ (font.getExtraKerningFactor(), 0.0f);
         EXPECT_FLOAT_EQ (font.getHorizontalScale(), 1.0f);
     }
