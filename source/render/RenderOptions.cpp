@@ -28,7 +28,7 @@ namespace
         version
     };
 
-    struct OptionSpec
+    struct KnownOption
     {
         Option option;
         const char* longName;
@@ -36,7 +36,7 @@ namespace
         bool takesValue;
     };
 
-    constexpr OptionSpec optionSpecs[] = {
+    constexpr KnownOption knownOptions[] = {
         { Option::output, "--output", "-o", true },
         { Option::preset, "--preset", nullptr, true },
         { Option::state, "--state", nullptr, true },
@@ -59,11 +59,11 @@ namespace
     constexpr int maxBlockSize = 65536;
     constexpr double maxTailSeconds = 3600.0;
 
-    const OptionSpec* findOption (const juce::ArgumentList::Argument& arg)
+    const KnownOption* findOption (const juce::ArgumentList::Argument& arg)
     {
-        for (const auto& spec : optionSpecs)
-            if (arg.isLongOption (spec.longName) || (spec.shortName != nullptr && arg.text == spec.shortName))
-                return &spec;
+        for (const auto& known : knownOptions)
+            if (arg.isLongOption (known.longName) || (known.shortName != nullptr && arg.text == known.shortName))
+                return &known;
 
         return nullptr;
     }
@@ -243,19 +243,19 @@ juce::Result RenderOptions::parse (const juce::ArgumentList& args, RenderOptions
             continue;
         }
 
-        const auto* spec = findOption (arg);
-        if (spec == nullptr)
+        const auto* known = findOption (arg);
+        if (known == nullptr)
             return juce::Result::fail ("unknown option '" + arg.text + "' (see --help)");
 
-        if (spec->option != Option::set && seen.contains (spec->option))
-            return juce::Result::fail (juce::String (spec->longName) + " is given more than once");
+        if (known->option != Option::set && seen.contains (known->option))
+            return juce::Result::fail (juce::String (known->longName) + " is given more than once");
 
-        seen.add (spec->option);
+        seen.add (known->option);
 
         const bool hasInlineValue = arg.isLongOption() && arg.text.containsChar ('=');
         juce::String value;
 
-        if (spec->takesValue)
+        if (known->takesValue)
         {
             if (hasInlineValue)
                 value = arg.getLongOptionValue();
@@ -263,14 +263,14 @@ juce::Result RenderOptions::parse (const juce::ArgumentList& args, RenderOptions
                 value = args.arguments.getReference (++i).text;
 
             if (value.isEmpty())
-                return juce::Result::fail (juce::String (spec->longName) + " needs a value");
+                return juce::Result::fail (juce::String (known->longName) + " needs a value");
         }
         else if (hasInlineValue)
         {
-            return juce::Result::fail (juce::String (spec->longName) + " takes no value");
+            return juce::Result::fail (juce::String (known->longName) + " takes no value");
         }
 
-        if (auto r = apply (spec->option, spec->longName, value, options); r.failed())
+        if (auto r = apply (known->option, known->longName, value, options); r.failed())
             return r;
     }
 

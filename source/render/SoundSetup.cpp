@@ -41,9 +41,9 @@ namespace
     // The unit of a parameter's raw value; none for the 0..1 amounts shown as percentages.
     juce::String unitOf (const juce::String& id)
     {
-        for (const auto& spec : parameterCatalogue())
-            if (id == spec.id && juce::String (spec.suffix) != "%")
-                return spec.suffix;
+        for (const auto& row : parameterCatalogue())
+            if (id == row.id && juce::String (row.suffix) != "%")
+                return row.suffix;
 
         return {};
     }

@@ -12,11 +12,7 @@ ChoiceButtonRow::ChoiceButtonRow (juce::RangedAudioParameter* parameter, const s
         return;
 
     attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [this] (float value)
-                                                              {
-                                                                  std::vector<OrvaneSelectButton*> living;
-                                                                  for (auto& button : buttons)
-                                                                      living.push_back (button.getComponent());
-                                                                  showValue (living, value); });
+                                                              { showValue (value); });
 
     for (size_t i = 0; i < rowButtons.size(); ++i)
         rowButtons[i]->onClick = [this, i]
@@ -33,6 +29,16 @@ ChoiceButtonRow::~ChoiceButtonRow()
     for (auto& button : buttons)
         if (button != nullptr)
             button->onClick = nullptr;
+}
+
+void ChoiceButtonRow::showValue (float value)
+{
+    std::vector<OrvaneSelectButton*> living;
+
+    for (auto& button : buttons)
+        living.push_back (button.getComponent());
+
+    showValue (living, value);
 }
 
 void ChoiceButtonRow::showValue (const std::vector<OrvaneSelectButton*>& rowButtons, float value)

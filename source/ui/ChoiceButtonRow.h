@@ -26,6 +26,8 @@ public:
     bool isAttached() const noexcept { return attachment != nullptr; }
 
 private:
+    void showValue (float value);
+
     std::vector<juce::Component::SafePointer<OrvaneSelectButton>> buttons;
     std::unique_ptr<juce::ParameterAttachment> attachment;
 

@@ -21,6 +21,18 @@ struct RetiredEditor
     std::unique_ptr<juce::TextEditor> editor;
     std::array<std::function<void()>, 3> callbacks;
 };
+
+/** A text editor callback that still works, as a no-op, once the knob is gone. */
+std::function<void()> finishEditingOf (OrvaneKnob& knob, bool apply)
+{
+    juce::Component::SafePointer<OrvaneKnob> safeKnob (&knob);
+
+    return [safeKnob, apply]
+    {
+        if (safeKnob != nullptr)
+            safeKnob->finishEditing (apply);
+    };
+}
 } // namespace
 
 //==============================================================================
@@ -111,13 +123,9 @@ void OrvaneKnob::mouseDoubleClick (const juce::MouseEvent&)
     const auto width = juce::jmax (getWidth(), editorMinimumWidth);
     editor.setBounds (getX() + getWidth() / 2 - width / 2, getY() + getHeight() / 2 - editorHeight / 2, width, editorHeight);
 
-    juce::Component::SafePointer<OrvaneKnob> knob (this);
-    editor.onReturnKey = [knob]
-    { if (knob != nullptr) knob->finishEditing (true); };
-    editor.onFocusLost = [knob]
-    { if (knob != nullptr) knob->finishEditing (true); };
-    editor.onEscapeKey = [knob]
-    { if (knob != nullptr) knob->finishEditing (false); };
+    editor.onReturnKey = finishEditingOf (*this, true);
+    editor.onFocusLost = finishEditingOf (*this, true);
+    editor.onEscapeKey = finishEditingOf (*this, false);
 
     editing = true;
     parent->addAndMakeVisible (editor);

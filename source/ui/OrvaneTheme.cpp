@@ -38,7 +38,9 @@ namespace detail
         bodyBoldTypeface() = nullptr;
         monoTypeface() = nullptr;
         monoBoldTypeface() = nullptr;
-        typefaceReleaser = nullptr;
+
+        if (typefaceReleaser == this)
+            typefaceReleaser = nullptr;
     }
 
     void ensureTypefaceReleaser()

@@ -3,8 +3,8 @@
 
 The standalone wrapper draws its own title bar and border inside the X window, so the editor's
 size is measured from what it paints: its background gradient (lighter at the top, darker at the
-bottom, blue-grey) runs unbroken along its left and right margins, its top rows and its bottom
-rows, while the wrapper's frame is a lighter grey and its title bar a darker one.
+bottom, always bluer than it is green) runs unbroken along its left and right margins, its top
+rows and its bottom rows; the wrapper's frame and title bar are greyer.
 
 Usage: editor_area.py screenshot.png
 """
@@ -28,13 +28,9 @@ def main():
         i = (y * width + x) * 3
         return data[i], data[i + 1], data[i + 2]
 
-    def top_like(x, y):  # the gradient's upper end, with its faint scan lines
+    def background(x, y):  # the editor's blue-grey gradient, with its faint scan lines
         r, g, b = pixel(x, y)
-        return 0x20 <= r <= 0x30 and r <= g <= b and 10 <= b - r <= 20
-
-    def bottom_like(x, y):  # the gradient's lower end
-        r, g, b = pixel(x, y)
-        return 0x12 <= r <= 0x1f and r <= g <= b and 7 <= b - r <= 15
+        return 0x12 <= r <= 0x30 and 4 <= g - r <= 8 and 5 <= b - g <= 10
 
     run = 4  # single-pixel frame lines never pass as background
 
@@ -45,11 +41,11 @@ def main():
         raise SystemExit("editor not found in " + sys.argv[1])
 
     probe = width // 4
-    top = first(range(0, height - run), lambda y: top_like(probe, y))
+    top = first(range(0, height - run), lambda y: background(probe, y))
     row = top + 6
-    left = first(range(0, width - run), lambda x: top_like(x, row))
-    right = width - 1 - first(range(0, width - run), lambda k: top_like(width - 1 - k, row))
-    bottom = height - 1 - first(range(0, height - run), lambda k: bottom_like(left + 4, height - 1 - k))
+    left = first(range(0, width - run), lambda x: background(x, row))
+    right = width - 1 - first(range(0, width - run), lambda k: background(width - 1 - k, row))
+    bottom = height - 1 - first(range(0, height - run), lambda k: background(left + 4, height - 1 - k))
     print(left, top, right - left + 1, bottom - top + 1)
 
 

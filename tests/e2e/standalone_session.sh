@@ -46,7 +46,7 @@ wait_until() {
 
 require_tools() {
     local tool
-    for tool in Xvfb xdotool xwininfo import convert identify python3; do
+    for tool in Xvfb xdotool xwininfo xprop import convert identify python3; do
         command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
     done
 }
@@ -67,12 +67,19 @@ start_session() {
     export XDG_CONFIG_HOME="$HOME/.config"
     mkdir -p "$XDG_CONFIG_HOME"
 
-    # -displayfd picks a free display number and reports it once the server accepts clients.
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
+    # -displayfd picks a free display number and reports it once the server accepts clients;
+    # -noreset keeps the atoms below when their client disconnects.
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$session_dir/display" 2>"$session_dir/xvfb.log" &
     xvfb_pid=$!
     wait_until 20 test -s "$session_dir/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n 1 "$session_dir/display")"
     unset WAYLAND_DISPLAY
+
+    # Without a window manager the server lacks the window-manager atoms that JUCE looks up but
+    # does not create; a window created with a missing atom fails with BadAtom. Intern them.
+    xprop -root -f VEXOLOT_E2E_ATOMS 32a -set VEXOLOT_E2E_ATOMS \
+        "WM_PROTOCOLS,WM_TAKE_FOCUS,WM_DELETE_WINDOW,_NET_WM_PING,WM_CHANGE_STATE,WM_STATE,_NET_WM_WINDOW_TYPE,_NET_WM_WINDOW_TYPE_NORMAL,_NET_WM_WINDOW_TYPE_COMBO,_NET_WM_STATE,_NET_WM_STATE_HIDDEN" \
+        || fail "could not prepare the X server"
 
     "$app" >"$session_dir/app.log" 2>&1 &
     app_pid=$!

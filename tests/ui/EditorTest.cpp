@@ -446,6 +446,19 @@ TEST_F (EditorOnDesktopTest, RightClickOnTheBackgroundOpensTheScaleMenu)
     EXPECT_FLOAT_EQ (editor->getUiScale(), 1.0f); // dismissing picks nothing
 }
 
+TEST_F (EditorOnDesktopTest, ClickingThePresetDisplayOpensThePresetMenu)
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    const auto display = editor->getLocalArea (&editor->getPresetBar().getDisplay(), editor->getPresetBar().getDisplay().getLocalBounds());
+    send (display.getCentre());
+    send (display.getCentre(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+    send (display.getCentre());
+    vexolot::test::pumpMessages();
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    vexolot::test::pumpMessages();
+    EXPECT_EQ (processor.getPresetManager().getCurrentIndex(), 0); // dismissing loads nothing
+}
+
 //==================================================================================================
 TEST_F (EditorTest, ScaleOperationAcceptsOnlyTheThreeScales)
 {

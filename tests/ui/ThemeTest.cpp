@@ -97,6 +97,26 @@ TEST_F (ThemeFonts, MissingTypefacesFallBackInOrder)
     EXPECT_EQ (bodyFont (12.0f).getTypefaceName(), "Noto Sans CJK JP");
 }
 
+TEST_F (ThemeFonts, ReleaserFreesEveryTypefaceAndLoadingRestoresThem)
+{
+    using namespace OrvaneTheme;
+    const juce::Typeface::Ptr body = detail::bodyTypeface();
+
+    {
+        detail::TypefaceReleaser releaser;
+    }
+
+    for (auto* slot : { &detail::bodyTypeface(), &detail::bodyBoldTypeface(), &detail::monoTypeface(), &detail::monoBoldTypeface() })
+        EXPECT_EQ (*slot, nullptr);
+
+    EXPECT_EQ (body->getReferenceCount(), 1) << "the slot let go of its typeface";
+
+    loadTypefaces();
+    EXPECT_NE (detail::bodyTypeface(), nullptr);
+    EXPECT_NE (detail::bodyTypeface(), body) << "each load creates fresh typefaces";
+    EXPECT_EQ (bodyFont (12.0f).getTypefacePtr(), detail::bodyTypeface());
+}
+
 TEST_F (ThemeFonts, JapaneseFacesHoldEveryCharacterOfTheHelpTexts)
 {
     const auto json = juce::JSON::parse (juce::String::fromUTF8 (VexolotBinaryData::help_json, VexolotBinaryData::help_jsonSize));
