@@ -1,14 +1,13 @@
-// Realtime factor of the whole plug-in as a host runs it: 256-sample blocks at 48 kHz.
+// Realtime factor of the whole plug-in as a host runs it: 256-sample blocks at 48 and 44.1 kHz.
 #include "core/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-void processorBlocks (benchmark::State& state, bool sequencerOn)
+void processorBlocks (benchmark::State& state, bool sequencerOn, double sampleRate)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 256;
 
     VexolotAudioProcessor processor;
@@ -25,11 +24,12 @@ void processorBlocks (benchmark::State& state, bool sequencerOn)
     for (auto _ : state)
     {
         midi.clear();
-        // A 16th-note line at 120 BPM: a new note every 6000 samples.
+        // A 16th-note line at 120 BPM.
+        const auto stepLength = static_cast<int64_t> (sampleRate / 8.0);
         const auto start = blocks * blockSize;
-        const auto next = ((start + 5999) / 6000) * 6000;
+        const auto next = ((start + stepLength - 1) / stepLength) * stepLength;
         if (next < start + blockSize)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 36 + int ((next / 6000) % 12), (juce::uint8) 100), int (next - start));
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36 + int ((next / stepLength) % 12), (juce::uint8) 100), int (next - start));
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         ++blocks;
@@ -39,5 +39,7 @@ void processorBlocks (benchmark::State& state, bool sequencerOn)
 }
 } // namespace
 
-BENCHMARK_CAPTURE (processorBlocks, midi_line, false)->Unit (benchmark::kMicrosecond);
-BENCHMARK_CAPTURE (processorBlocks, sequencer, true)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (processorBlocks, midi_line_48k, false, 48000.0)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (processorBlocks, sequencer_48k, true, 48000.0)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (processorBlocks, midi_line_44k1, false, 44100.0)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (processorBlocks, sequencer_44k1, true, 44100.0)->Unit (benchmark::kMicrosecond);
