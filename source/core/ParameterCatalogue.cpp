@@ -111,30 +111,30 @@ namespace
 
     double leadingNumber (const juce::String& text) { return text.getDoubleValue(); }
 
-    bool isId (const ParameterSpec& spec, const char* id) { return std::strcmp (spec.id, id) == 0; }
-    bool hasSuffix (const ParameterSpec& spec, const char* suffix) { return std::strcmp (spec.suffix, suffix) == 0; }
+    bool isId (const ParameterSpec& row, const char* id) { return std::strcmp (row.id, id) == 0; }
+    bool hasSuffix (const ParameterSpec& row, const char* suffix) { return std::strcmp (row.suffix, suffix) == 0; }
 } // namespace
 
 const std::array<ParameterSpec, numParameters>& parameterCatalogue() { return catalogue; }
 
 const ParameterSpec& specOf (Param p) { return catalogue[static_cast<size_t> (p)]; }
 
-juce::NormalisableRange<float> rangeOf (const ParameterSpec& spec)
+juce::NormalisableRange<float> rangeOf (const ParameterSpec& row)
 {
-    juce::NormalisableRange<float> range { spec.start, spec.end, spec.interval };
-    if (spec.kind == Kind::floating && spec.isSkewed())
-        range.setSkewForCentre (spec.centre);
+    juce::NormalisableRange<float> range { row.start, row.end, row.interval };
+    if (row.kind == Kind::floating && row.isSkewed())
+        range.setSkewForCentre (row.centre);
     return range;
 }
 
-juce::String valueToText (const ParameterSpec& spec, float rawValue)
+juce::String valueToText (const ParameterSpec& row, float rawValue)
 {
-    const double v = rangeOf (spec).snapToLegalValue (rawValue);
+    const double v = rangeOf (row).snapToLegalValue (rawValue);
 
-    if (isId (spec, "MASTER_VOLUME"))
+    if (isId (row, "MASTER_VOLUME"))
         return v <= -60.0 ? juce::String ("-inf dB") : fixed (v, 1) + " dB";
 
-    if (isId (spec, "MASTER_TONE"))
+    if (isId (row, "MASTER_TONE"))
     {
         const double tilt = v * 6.0;
         if (std::abs (tilt) < 0.05)
@@ -142,7 +142,7 @@ juce::String valueToText (const ParameterSpec& spec, float rawValue)
         return (tilt > 0.0 ? "+" : "") + fixed (tilt, 1) + " dB";
     }
 
-    if (isId (spec, "MASTER_PAN"))
+    if (isId (row, "MASTER_PAN"))
     {
         const auto n = nearest (v * 100.0);
         if (n == 0)
@@ -150,7 +150,7 @@ juce::String valueToText (const ParameterSpec& spec, float rawValue)
         return n < 0 ? "L" + juce::String (-n) : "R" + juce::String (n);
     }
 
-    if (hasSuffix (spec, "Hz"))
+    if (hasSuffix (row, "Hz"))
     {
         if (v >= 1000.0)
             return fixed (v / 1000.0, 2) + " kHz";
@@ -163,7 +163,7 @@ juce::String valueToText (const ParameterSpec& spec, float rawValue)
         return juce::String (nearest (v)) + " Hz";
     }
 
-    if (hasSuffix (spec, "ms"))
+    if (hasSuffix (row, "ms"))
     {
         if (v >= 1000.0)
             return fixed (v * 0.001, 2) + " s";
@@ -174,37 +174,37 @@ juce::String valueToText (const ParameterSpec& spec, float rawValue)
         return juce::String (nearest (v)) + " ms";
     }
 
-    if (hasSuffix (spec, "%"))
+    if (hasSuffix (row, "%"))
         return juce::String (nearest (v * 100.0)) + " %";
 
-    if (hasSuffix (spec, "st"))
+    if (hasSuffix (row, "st"))
         return signedInteger (nearest (v), " st");
 
-    if (hasSuffix (spec, "cent"))
+    if (hasSuffix (row, "cent"))
         return signedInteger (nearest (v), " cent");
 
     const auto text = fixed (v, 2);
-    return spec.suffix[0] != 0 ? text + " " + spec.suffix : text;
+    return row.suffix[0] != 0 ? text + " " + row.suffix : text;
 }
 
-float textToValue (const ParameterSpec& spec, const juce::String& typed)
+float textToValue (const ParameterSpec& row, const juce::String& typed)
 {
     const auto text = typed.trim();
     const auto number = leadingNumber (text);
     double value = number;
 
-    if (isId (spec, "MASTER_VOLUME"))
+    if (isId (row, "MASTER_VOLUME"))
     {
         if (text.containsIgnoreCase ("inf"))
             value = -60.0;
         else
             value = number <= -60.0 ? -60.0 : std::min (number, 12.0);
     }
-    else if (isId (spec, "MASTER_TONE"))
+    else if (isId (row, "MASTER_TONE"))
     {
         value = juce::jlimit (-1.0, 1.0, number / 6.0);
     }
-    else if (isId (spec, "MASTER_PAN"))
+    else if (isId (row, "MASTER_PAN"))
     {
         const auto afterFirst = juce::jlimit (0.0, 100.0, leadingNumber (text.substring (1))) / 100.0;
         if (text.containsIgnoreCase ("C"))
@@ -216,15 +216,15 @@ float textToValue (const ParameterSpec& spec, const juce::String& typed)
         else
             value = juce::jlimit (-1.0, 1.0, number);
     }
-    else if (hasSuffix (spec, "%"))
+    else if (hasSuffix (row, "%"))
     {
         value = number / 100.0;
     }
-    else if (hasSuffix (spec, "Hz"))
+    else if (hasSuffix (row, "Hz"))
     {
         value = text.containsIgnoreCase ("kHz") ? number * 1000.0 : number;
     }
-    else if (hasSuffix (spec, "ms"))
+    else if (hasSuffix (row, "ms"))
     {
         if (text.containsIgnoreCase ("ms"))
             value = number;
@@ -233,38 +233,38 @@ float textToValue (const ParameterSpec& spec, const juce::String& typed)
     }
 
     if (! std::isfinite (value))
-        value = spec.defaultValue;
+        value = row.defaultValue;
 
-    return rangeOf (spec).snapToLegalValue (static_cast<float> (value));
+    return rangeOf (row).snapToLegalValue (static_cast<float> (value));
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    for (const auto& spec : catalogue)
+    for (const auto& row : catalogue)
     {
-        const juce::ParameterID id { spec.id, 1 };
+        const juce::ParameterID id { row.id, 1 };
 
-        switch (spec.kind)
+        switch (row.kind)
         {
             case Kind::choice:
             {
                 juce::StringArray labels;
-                for (int i = 0; i < spec.numLabels; ++i)
-                    labels.add (spec.labels[i]);
-                layout.add (std::make_unique<juce::AudioParameterChoice> (id, spec.name, labels, int (spec.defaultValue)));
+                for (int i = 0; i < row.numLabels; ++i)
+                    labels.add (row.labels[i]);
+                layout.add (std::make_unique<juce::AudioParameterChoice> (id, row.name, labels, int (row.defaultValue)));
                 break;
             }
             case Kind::boolean:
-                layout.add (std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue > 0.5f));
+                layout.add (std::make_unique<juce::AudioParameterBool> (id, row.name, row.defaultValue > 0.5f));
                 break;
             case Kind::floating:
             {
                 const auto attributes = juce::AudioParameterFloatAttributes()
-                                            .withStringFromValueFunction ([&spec] (float v, int) { return valueToText (spec, v); })
-                                            .withValueFromStringFunction ([&spec] (const juce::String& t) { return textToValue (spec, t); });
-                layout.add (std::make_unique<juce::AudioParameterFloat> (id, spec.name, rangeOf (spec), spec.defaultValue, attributes));
+                                            .withStringFromValueFunction ([&row] (float v, int) { return valueToText (row, v); })
+                                            .withValueFromStringFunction ([&row] (const juce::String& t) { return textToValue (row, t); });
+                layout.add (std::make_unique<juce::AudioParameterFloat> (id, row.name, rangeOf (row), row.defaultValue, attributes));
                 break;
             }
         }
@@ -278,8 +278,8 @@ const std::unordered_map<juce::String, float>& defaultValueTable()
     static const auto table = []
     {
         std::unordered_map<juce::String, float> t;
-        for (const auto& spec : catalogue)
-            t.emplace (spec.id, spec.defaultValue);
+        for (const auto& row : catalogue)
+            t.emplace (row.id, row.defaultValue);
         return t;
     }();
     return table;

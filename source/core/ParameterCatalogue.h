@@ -62,7 +62,7 @@ const ParameterSpec& specOf (Param p);
 inline const char* idOf (Param p) { return specOf (p).id; }
 
 /** The normalisable range of a float parameter (skew and interval included). */
-juce::NormalisableRange<float> rangeOf (const ParameterSpec& spec);
+juce::NormalisableRange<float> rangeOf (const ParameterSpec& row);
 
 /** Builds the 49 parameters, in catalogue order. */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -74,8 +74,8 @@ const std::unordered_map<juce::String, float>& defaultValueTable();
 std::optional<float> defaultValueOf (const juce::String& id);
 
 /** The text shown for a float parameter's raw value. */
-juce::String valueToText (const ParameterSpec& spec, float value);
+juce::String valueToText (const ParameterSpec& row, float value);
 
 /** The raw value (inside the range) for text typed into a float parameter. */
-float textToValue (const ParameterSpec& spec, const juce::String& text);
+float textToValue (const ParameterSpec& row, const juce::String& text);
 } // namespace vexolot

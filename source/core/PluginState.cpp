@@ -2,6 +2,7 @@
 #include "PatternStorage.h"
 #include "PluginProcessor.h"
 #include "SettingsFile.h"
+#include "XmlNesting.h"
 
 #include <cmath>
 
@@ -17,27 +18,6 @@ const juce::Identifier uiScaleProperty { "uiScale" };
 // stack of the recursive XML reader, so it is refused before parsing.
 constexpr int maxXmlDepth = 32;
 
-bool nestingWithin (const char* text, size_t length, int limit)
-{
-    int depth = 0;
-    for (size_t i = 0; i + 1 < length; ++i)
-    {
-        const char next = text[i + 1];
-        if (text[i] == '/' && next == '>')
-        {
-            --depth;
-        }
-        else if (text[i] == '<')
-        {
-            if (next == '/')
-                --depth;
-            else if (next != '?' && next != '!' && ++depth > limit)
-                return false;
-        }
-    }
-    return true;
-}
-
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
 {
     constexpr juce::uint32 magic = 0x21324356;
@@ -50,10 +30,7 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
 
     const auto* text = static_cast<const char*> (data) + 8;
     const auto length = static_cast<size_t> (std::min (declared, sizeInBytes - 8));
-    if (! nestingWithin (text, length, maxXmlDepth))
-        return {};
-
-    return juce::XmlDocument::parse (juce::String::fromUTF8 (text, static_cast<int> (length)));
+    return vexolot::xml::parseWithinNesting (juce::String::fromUTF8 (text, static_cast<int> (length)), maxXmlDepth);
 }
 
 // A "value" that is not a number would poison the parameter it belongs to: drop it, so the

@@ -129,7 +129,9 @@ void OrvaneKnob::mouseDoubleClick (const juce::MouseEvent&)
 
     editing = true;
     parent->addAndMakeVisible (editor);
-    editor.grabKeyboardFocus();
+
+    if (editor.isShowing())
+        editor.grabKeyboardFocus();
 
     clickListener.owner = this;
     clickListener.editor = &editor;

@@ -15,6 +15,9 @@ OrvaneSlider::OrvaneSlider (juce::Colour colourToUse)
 
 void OrvaneSlider::paint (juce::Graphics& g)
 {
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
     const auto thumbX = getPositionOfValue (getValue());
@@ -22,7 +25,7 @@ void OrvaneSlider::paint (juce::Graphics& g)
     const auto t = juce::jmin (h * 0.32f, 5.0f);
     const auto y0 = h / 2.0f - t / 2.0f;
     const auto y1 = y0 + t;
-    const auto trackWidth = w - 2.0f * trackInset;
+    const auto trackWidth = juce::jmax (0.0f, w - 2.0f * trackInset);
 
     g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff0e0e14), y0, juce::Colour (0xff2a2a34), y1));
     g.fillRoundedRectangle (trackInset, y0, trackWidth, t, t / 2.0f);

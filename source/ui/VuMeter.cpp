@@ -37,16 +37,16 @@ void VuMeter::paint (juce::Graphics& g)
     g.setColour (juce::Colour (backgroundColour));
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 3.0f);
     g.setColour (juce::Colour (frameColour));
-    g.drawRoundedRectangle (0.5f, 0.5f, w - 1.0f, h - 1.0f, 3.0f, 1.0f);
+    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 3.0f, 1.0f);
 
-    const auto barWidth = (w - 10.0f) / 2.0f;
+    const auto barWidth = juce::jmax (0.0f, (w - 10.0f) / 2.0f);
     paintBar (g, 4.0f, barWidth, peakLeft, rmsLeft, heldLeft);
     paintBar (g, barWidth + 6.0f, barWidth, peakRight, rmsRight, heldRight);
 }
 
 void VuMeter::paintBar (juce::Graphics& g, float x, float barWidth, float peak, float rms, float held) const
 {
-    const auto barHeight = (float) getHeight() - 8.0f;
+    const auto barHeight = juce::jmax (0.0f, (float) getHeight() - 8.0f);
     const auto bottom = barTop + barHeight;
 
     g.setColour (juce::Colour (slotColour));

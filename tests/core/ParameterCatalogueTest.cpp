@@ -106,15 +106,15 @@ TEST (ParameterCatalogue, TextToValueIsLegal)
 
 TEST (ParameterCatalogue, SkewPutsCentreAtMidTravel)
 {
-    for (const auto& spec : vexolot::parameterCatalogue())
+    for (const auto& row : vexolot::parameterCatalogue())
     {
-        if (spec.kind != vexolot::ParameterSpec::Kind::floating)
+        if (row.kind != vexolot::ParameterSpec::Kind::floating)
             continue;
-        const auto range = vexolot::rangeOf (spec);
-        if (spec.isSkewed())
-            EXPECT_NEAR (range.convertFrom0to1 (0.5f), spec.centre, spec.centre * 1.0e-4f) << spec.id;
+        const auto range = vexolot::rangeOf (row);
+        if (row.isSkewed())
+            EXPECT_NEAR (range.convertFrom0to1 (0.5f), row.centre, row.centre * 1.0e-4f) << row.id;
         else
-            EXPECT_FLOAT_EQ (range.skew, 1.0f) << spec.id;
+            EXPECT_FLOAT_EQ (range.skew, 1.0f) << row.id;
     }
     // Volume: -60..0 dB in the lower half, 0..12 dB in the upper half.
     EXPECT_GT (vexolot::rangeOf (vexolot::specOf (Param::masterVolume)).skew, 1.0f);
@@ -161,13 +161,13 @@ TEST (ParameterCatalogue, LayoutBuildsParametersWithTheirDefaultsAndTexts)
     ASSERT_EQ (params.size(), 49);
     for (int i = 0; i < params.size(); ++i)
     {
-        const auto& spec = vexolot::parameterCatalogue()[size_t (i)];
+        const auto& row = vexolot::parameterCatalogue()[size_t (i)];
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
         ASSERT_NE (p, nullptr);
-        EXPECT_EQ (p->getParameterID(), juce::String (spec.id));
-        EXPECT_EQ (p->getName (100), juce::String (spec.name));
+        EXPECT_EQ (p->getParameterID(), juce::String (row.id));
+        EXPECT_EQ (p->getName (100), juce::String (row.name));
         EXPECT_EQ (p->getVersionHint(), 1);
-        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), spec.defaultValue, 1.0e-3f) << spec.id;
+        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), row.defaultValue, 1.0e-3f) << row.id;
     }
 
     auto* volume = holder.apvts.getParameter ("MASTER_VOLUME");

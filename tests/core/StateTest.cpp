@@ -93,8 +93,8 @@ TEST_F (StateTest, RoundTripRestoresEverythingIntoAFreshInstance)
     VexolotAudioProcessor restored;
     load (restored, blob);
 
-    for (const auto& spec : vexolot::parameterCatalogue())
-        EXPECT_FLOAT_EQ (valueOf (restored, spec.id), valueOf (original, spec.id)) << spec.id;
+    for (const auto& row : vexolot::parameterCatalogue())
+        EXPECT_FLOAT_EQ (valueOf (restored, row.id), valueOf (original, row.id)) << row.id;
     EXPECT_EQ (restored.getSeqSeed(), 777);
     EXPECT_EQ (restored.getSeqGridView(), 1);
     EXPECT_EQ (stepWords (restored), stepWords (original));

@@ -20,9 +20,9 @@ namespace
 
     const ParameterSpec* findSpec (const juce::String& id)
     {
-        for (const auto& spec : parameterCatalogue())
-            if (id == spec.id)
-                return &spec;
+        for (const auto& row : parameterCatalogue())
+            if (id == row.id)
+                return &row;
         return nullptr;
     }
 } // namespace
@@ -45,11 +45,11 @@ TEST (FactoryBank, ValuesAreSoundParametersInsideTheirRanges)
     {
         for (const auto& [id, value] : entry.values)
         {
-            const auto* spec = findSpec (id);
-            ASSERT_NE (spec, nullptr) << entry.name << ": unknown ID " << id;
+            const auto* row = findSpec (id);
+            ASSERT_NE (row, nullptr) << entry.name << ": unknown ID " << id;
             EXPECT_FALSE (id == "MORPH" || id.startsWith ("SEQ_")) << entry.name << ": " << id;
-            EXPECT_GE (value, spec->start) << entry.name << ": " << id;
-            EXPECT_LE (value, spec->end) << entry.name << ": " << id;
+            EXPECT_GE (value, row->start) << entry.name << ": " << id;
+            EXPECT_LE (value, row->end) << entry.name << ": " << id;
         }
     }
 }

@@ -359,3 +359,38 @@ TEST (ContactSheet, RendersEveryWidgetIntoOneImage)
     juce::PNGImageFormat png;
     EXPECT_TRUE (png.writeImageToStream (image, stream));
 }
+
+TEST (ContactSheet, EveryWidgetPaintsAtTinySizes)
+{
+    OrvaneTheme::loadTypefaces();
+    OrvaneLookAndFeel lnf;
+    OrvaneHardwareKnob knob (2, 0);
+    OrvaneSlider slider (juce::Colour (OrvaneTheme::violet));
+    slider.setSliderStyle (juce::Slider::LinearHorizontal);
+    OrvaneLedButton led ("led", "SEQ ON");
+    led.setToggleState (true, juce::dontSendNotification);
+    OrvaneSelectButton select ("select", "RANDOM");
+    select.setSelected (true);
+    vexolot::ui::VuMeter meter;
+    meter.setLevels (1.0f, 1.0f, 1.0f, 1.0f);
+    InfoBar bar (vexolot::ui::HelpTable ("{}", vexolot::ui::HelpLanguage::english).makeProvider());
+    juce::ComboBox box;
+    box.addItem ("MINOR", 1);
+    box.setSelectedId (1);
+    juce::ToggleButton toggle ("SYNC");
+    toggle.setToggleState (true, juce::dontSendNotification);
+
+    for (auto* component : std::initializer_list<juce::Component*>{ &knob, &slider, &led, &select, &meter, &bar, &box, &toggle })
+    {
+        component->setLookAndFeel (&lnf);
+
+        for (const auto size : { 0, 1, 5, 12 })
+        {
+            component->setSize (size, size);
+            const auto image = render (*component);
+            EXPECT_EQ (image.getWidth(), juce::jmax (1, size));
+        }
+
+        component->setLookAndFeel (nullptr);
+    }
+}

@@ -478,8 +478,12 @@ TEST_F (EditorTest, ScaleOperationAcceptsOnlyTheThreeScales)
 
 TEST_F (EditorTest, ScaleResizesTheWindowAroundIt)
 {
+    // As in a host: the window's content is a plain holder with the (transformed) editor inside.
     juce::DocumentWindow window ("VEXOLOT", juce::Colours::black, juce::DocumentWindow::closeButton);
-    window.setContentNonOwned (editor.get(), true);
+    juce::Component holder;
+    holder.addAndMakeVisible (*editor);
+    holder.setSize (1100, 864);
+    window.setContentNonOwned (&holder, true);
     window.setVisible (true);
     vexolot::test::pumpMessages();
 
@@ -496,6 +500,7 @@ TEST_F (EditorTest, ScaleResizesTheWindowAroundIt)
         editor->applyUiScale (scale);
         vexolot::test::pumpMessages();
         EXPECT_EQ (contentSize(), size) << scale;
+        EXPECT_EQ (editor->getWidth(), 1100) << scale; // the canvas keeps its size; the transform scales it
     }
 
     // The host's factor multiplies the user's scale; a factor of 0 or below counts as 1.
@@ -510,6 +515,7 @@ TEST_F (EditorTest, ScaleResizesTheWindowAroundIt)
     EXPECT_EQ (contentSize(), juce::Point<int> (825, 648));
 
     window.clearContentComponent();
+    holder.removeChildComponent (editor.get());
 }
 
 TEST_F (EditorTest, StateLoadAppliesTheFileScaleAndTheStoredView)
@@ -529,6 +535,7 @@ TEST_F (EditorTest, StateLoadAppliesTheFileScaleAndTheStoredView)
     EXPECT_EQ (open->getStepGrid().getView(), 1);
     EXPECT_FLOAT_EQ (open->getUiScale(), 0.85f);
 
+    processor.editorBeingDeleted (open); // as a host does before deleting the editor
     delete open;
 }
 
