@@ -74,30 +74,30 @@ VexolotAudioProcessorEditor::VexolotAudioProcessorEditor (VexolotAudioProcessor&
     morphSlider.setBounds (layout::morphSliderBounds);
 
     // Knobs, choice rows and switches, section by section as the tables list them.
-    for (const auto& spec : layout::knobs)
+    for (const auto& item : layout::knobs)
     {
         auto& knob = *knobs.emplace_back (std::make_unique<OrvaneHardwareKnob> (2, 0));
-        attachKnob (knob, spec.parameterId, colourOf (spec.colour), spec.formatter);
-        knob.setBounds (spec.bounds());
+        attachKnob (knob, item.parameterId, colourOf (item.colour), item.formatter);
+        knob.setBounds (item.bounds());
     }
 
-    for (const auto& spec : layout::choiceRows)
+    for (const auto& item : layout::choiceRows)
     {
         auto& row = choiceRows.emplace_back();
-        for (int i = 0; i < spec.count; ++i)
+        for (int i = 0; i < item.count; ++i)
         {
-            auto& button = *row.emplace_back (std::make_unique<OrvaneSelectButton> (spec.namePrefix + juce::String (i),
-                                                                                    juce::String::fromUTF8 (spec.labels[size_t (i)])));
-            button.setBounds (spec.buttonBounds (i));
+            auto& button = *row.emplace_back (std::make_unique<OrvaneSelectButton> (item.namePrefix + juce::String (i),
+                                                                                    juce::String::fromUTF8 (item.labels[size_t (i)])));
+            button.setBounds (item.buttonBounds (i));
         }
-        attachChoiceButtons (spec.parameterId, row, colourOf (spec.accent));
+        attachChoiceButtons (item.parameterId, row, colourOf (item.accent));
     }
 
-    for (const auto& spec : layout::switches)
+    for (const auto& item : layout::switches)
     {
-        auto& button = *switches.emplace_back (std::make_unique<OrvaneLedButton> (spec.name, spec.label));
-        attachSwitch (button, spec.parameterId, colourOf (spec.ledColour));
-        button.setBounds (spec.bounds);
+        auto& button = *switches.emplace_back (std::make_unique<OrvaneLedButton> (item.name, item.label));
+        attachSwitch (button, item.parameterId, colourOf (item.ledColour));
+        button.setBounds (item.bounds);
     }
 
     // Sequencer actions: RANDOM draws a new pattern, NOTE and MOD pick the grid's view.
