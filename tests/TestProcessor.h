@@ -6,22 +6,10 @@
 
 namespace vexolot::test
 {
-/** A silent processor that owns the real parameter tree, for tests of code that works on parameters. */
-class TestProcessor final : public juce::AudioProcessor
+/** The smallest processor that can own parameters, so code under test sees real host notifications. */
+class SilentProcessor : public juce::AudioProcessor
 {
 public:
-    TestProcessor() = default;
-
-    /** Sets a parameter from its raw (denormalised) value, as a host would. */
-    void setRaw (const juce::String& id, float value)
-    {
-        auto* param = apvts.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-    }
-
-    /** The raw (denormalised) value of a parameter. */
-    float raw (const juce::String& id) const { return apvts.getRawParameterValue (id)->load(); }
-
     const juce::String getName() const override { return "Test"; }
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
@@ -39,6 +27,22 @@ public:
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
+};
+
+/** A silent processor that owns the real parameter tree, for tests of code that works on parameters. */
+class TestProcessor final : public SilentProcessor
+{
+public:
+
+    /** Sets a parameter from its raw (denormalised) value, as a host would. */
+    void setRaw (const juce::String& id, float value)
+    {
+        auto* param = apvts.getParameter (id);
+        param->setValueNotifyingHost (param->convertTo0to1 (value));
+    }
+
+    /** The raw (denormalised) value of a parameter. */
+    float raw (const juce::String& id) const { return apvts.getRawParameterValue (id)->load(); }
 
     /** The parameter tree with the plug-in's full parameter layout. */
     juce::AudioProcessorValueTreeState apvts{ *this, nullptr, "Parameters", createParameterLayout() };

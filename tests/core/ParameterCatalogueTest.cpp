@@ -1,3 +1,4 @@
+#include "TestProcessor.h"
 #include "core/ParameterCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -135,27 +136,7 @@ TEST (ParameterCatalogue, DefaultTableMatchesCatalogue)
 
 TEST (ParameterCatalogue, LayoutBuildsParametersWithTheirDefaultsAndTexts)
 {
-    struct Holder : juce::AudioProcessor
-    {
-        Holder() : apvts (*this, nullptr, "Parameters", vexolot::createParameterLayout()) {}
-        const juce::String getName() const override { return {}; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-        juce::AudioProcessorValueTreeState apvts;
-    } holder;
+    vexolot::test::TestProcessor holder;
 
     const auto& params = holder.getParameters();
     ASSERT_EQ (params.size(), 49);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -81,27 +83,6 @@ inline bool sameImage (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-/** The smallest processor that can own parameters, so attachments see real host notifications. */
-class ParameterHost : public juce::AudioProcessor
-{
-public:
-    ParameterHost() = default;
-
-    const juce::String getName() const override { return "ParameterHost"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+/** A processor that owns hand-made parameters. */
+using ParameterHost = SilentProcessor;
 } // namespace vexolot::test
