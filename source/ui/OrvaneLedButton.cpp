@@ -22,33 +22,8 @@ void OrvaneLedButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHig
     const auto enabled = isEnabled();
     const auto lit = enabled && getToggleState();
 
-    auto top = juce::Colour (pushButton::idleTop);
-    auto bottom = juce::Colour (pushButton::idleBottom);
-
-    if (lit && ledColour.has_value())
-    {
-        top = top.interpolatedWith (*ledColour, pushButton::litMixTop);
-        bottom = bottom.interpolatedWith (*ledColour, pushButton::litMixBottom);
-    }
-    else if (lit)
-    {
-        top = juce::Colour (pushButton::ledLitTop);
-        bottom = juce::Colour (pushButton::ledLitBottom);
-    }
-
-    if (enabled && shouldDrawButtonAsDown)
-    {
-        top = top.darker (0.15f);
-        bottom = bottom.darker (0.15f);
-    }
-    else if (enabled && shouldDrawButtonAsHighlighted)
-    {
-        top = top.brighter (0.08f);
-        bottom = bottom.brighter (0.08f);
-    }
-
-    g.setGradientFill (juce::ColourGradient::vertical (top, r.getY(), bottom, r.getBottom()));
-    g.fillRoundedRectangle (r, 4.0f);
+    pushButton::fillBody (g, r, enabled, lit, ledColour, pushButton::ledLitTop, pushButton::ledLitBottom,
+                          shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
     g.setColour (juce::Colour (pushButton::idleOutline));
     g.drawRoundedRectangle (r, 4.0f, 1.0f);
 

@@ -31,33 +31,8 @@ void OrvaneSelectButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAs
     const auto enabled = isEnabled();
     const auto lit = enabled && selected;
 
-    auto top = juce::Colour (pushButton::idleTop);
-    auto bottom = juce::Colour (pushButton::idleBottom);
-
-    if (lit && accentColour.has_value())
-    {
-        top = top.interpolatedWith (*accentColour, pushButton::litMixTop);
-        bottom = bottom.interpolatedWith (*accentColour, pushButton::litMixBottom);
-    }
-    else if (lit)
-    {
-        top = juce::Colour (pushButton::selectLitTop);
-        bottom = juce::Colour (pushButton::selectLitBottom);
-    }
-
-    if (enabled && shouldDrawButtonAsDown)
-    {
-        top = top.darker (0.15f);
-        bottom = bottom.darker (0.15f);
-    }
-    else if (enabled && shouldDrawButtonAsHighlighted)
-    {
-        top = top.brighter (0.08f);
-        bottom = bottom.brighter (0.08f);
-    }
-
-    g.setGradientFill (juce::ColourGradient::vertical (top, r.getY(), bottom, r.getBottom()));
-    g.fillRoundedRectangle (r, 4.0f);
+    pushButton::fillBody (g, r, enabled, lit, accentColour, pushButton::selectLitTop, pushButton::selectLitBottom,
+                          shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
     g.setColour (lit ? accentColour.value_or (juce::Colour (pushButton::selectDefaultAccent)).withAlpha (0.9f) : juce::Colour (pushButton::idleOutline));
     g.drawRoundedRectangle (r, 4.0f, 1.0f);
 

@@ -123,4 +123,36 @@ void loadTypefaces()
     detail::load (detail::bodyBoldTypeface(), VexolotBinaryData::NotoSansJPBold_otf, VexolotBinaryData::NotoSansJPBold_otfSize);
     detail::load (detail::monoBoldTypeface(), VexolotBinaryData::JetBrainsMonoBold_ttf, VexolotBinaryData::JetBrainsMonoBold_ttfSize);
 }
+void pushButton::fillBody (juce::Graphics& g, juce::Rectangle<float> area, bool enabled, bool lit,
+                           std::optional<juce::Colour> accent, juce::uint32 defaultLitTop, juce::uint32 defaultLitBottom,
+                           bool highlighted, bool down)
+{
+    auto top = juce::Colour (idleTop);
+    auto bottom = juce::Colour (idleBottom);
+
+    if (lit && accent.has_value())
+    {
+        top = top.interpolatedWith (*accent, litMixTop);
+        bottom = bottom.interpolatedWith (*accent, litMixBottom);
+    }
+    else if (lit)
+    {
+        top = juce::Colour (defaultLitTop);
+        bottom = juce::Colour (defaultLitBottom);
+    }
+
+    if (enabled && down)
+    {
+        top = top.darker (0.15f);
+        bottom = bottom.darker (0.15f);
+    }
+    else if (enabled && highlighted)
+    {
+        top = top.brighter (0.08f);
+        bottom = bottom.brighter (0.08f);
+    }
+
+    g.setGradientFill (juce::ColourGradient::vertical (top, area.getY(), bottom, area.getBottom()));
+    g.fillRoundedRectangle (area, 4.0f);
+}
 } // namespace OrvaneTheme

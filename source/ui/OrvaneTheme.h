@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 /** The editor's fonts and shared colours: every widget takes its look from here. */
 namespace OrvaneTheme
 {
@@ -57,6 +59,12 @@ namespace pushButton
     /** How far a lit body leans towards the LED or accent colour, top and bottom. */
     inline constexpr float litMixTop = 0.22f;
     inline constexpr float litMixBottom = 0.14f;
+
+    /** Fills a push button's body: the idle gradient, or the lit one (leaning towards the accent
+        when there is one, else the default lit pair), darker while pressed, brighter on hover. */
+    void fillBody (juce::Graphics& g, juce::Rectangle<float> area, bool enabled, bool lit,
+                   std::optional<juce::Colour> accent, juce::uint32 defaultLitTop, juce::uint32 defaultLitBottom,
+                   bool highlighted, bool down);
 } // namespace pushButton
 
 /** No theme font is ever smaller than this, in pixels. */

@@ -135,6 +135,33 @@ std::unique_ptr<juce::AudioPluginInstance> createInstance (Format which, double 
     return instance;
 }
 
+/** What a running DAW does between calls: delivers posted messages and runs one silent block.
+    LV2 carries parameter changes and the latency as port and atom traffic of run(), and the VST3
+    host learns of a latency change through the plug-in's asynchronous restart notification. */
+void settle (juce::AudioPluginInstance& p)
+{
+    vexolot::test::pumpMessages();
+    juce::AudioBuffer<float> block (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()),
+                                    p.getBlockSize() > 0 ? p.getBlockSize() : defaultBlock);
+    block.clear();
+    juce::MidiBuffer midi;
+    p.processBlock (block, midi);
+    vexolot::test::pumpMessages();
+}
+
+/** The latency the host sees once the plug-in's notification has arrived. JUCE's VST3 host reads
+    the latency before activating the plug-in, whose prepareToPlay runs on activation; the new value
+    then comes as a restart request that passes through the plug-in's own message thread. */
+int reportedLatency (juce::AudioPluginInstance& p)
+{
+    for (int attempt = 0; attempt < 200 && p.getLatencySamples() <= 0; ++attempt)
+    {
+        vexolot::test::pumpMessages();
+        juce::Thread::sleep (5);
+    }
+    return p.getLatencySamples();
+}
+
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& p, const juce::String& name)
 {
     for (auto* param : p.getParameters())
@@ -232,37 +259,80 @@ TEST_P (HostConformance, ShowsTheCatalogueParameters)
     auto p = createInstance (GetParam());
     ASSERT_NE (p, nullptr);
     const auto& params = p->getParameters();
-    ASSERT_EQ (params.size(), expectedNames.size());
-    for (int i = 0; i < params.size(); ++i)
-        EXPECT_EQ (params[i]->getName (256), expectedNames[i]) << "parameter " << i;
+
+    if (GetParam() == Format::vst3)
+    {
+        // The catalogue in creation order, then JUCE's VST3 wrapper's MIDI controller parameters:
+        // VST3 has no MIDI controller events, so the wrapper maps 128 controllers, aftertouch and
+        // pitch bend on each of 16 channels to hidden, non-automatable parameters. The plug-in
+        // needs them for the pitch wheel and the all-notes-off and all-sound-off controllers.
+        constexpr int midiControllerParameters = 16 * 130;
+        ASSERT_EQ (params.size(), expectedNames.size() + midiControllerParameters);
+        for (int i = 0; i < expectedNames.size(); ++i)
+        {
+            EXPECT_EQ (params[i]->getName (256), expectedNames[i]) << "parameter " << i;
+            EXPECT_TRUE (params[i]->isAutomatable()) << expectedNames[i];
+        }
+        for (int i = expectedNames.size(); i < params.size(); ++i)
+        {
+            const auto name = params[i]->getName (256);
+            ASSERT_TRUE (name.startsWith ("MIDI CC ")) << "parameter " << i << ": " << name;
+            ASSERT_FALSE (params[i]->isAutomatable()) << name;
+        }
+        ASSERT_NE (p->getBypassParameter(), nullptr);
+        EXPECT_EQ (p->getBypassParameter()->getName (256), "Master Bypass");
+    }
+    else
+    {
+        // LV2 parameters are RDF properties, which have no order: JUCE's LV2 host lists them by
+        // URI. It adds "Bypass" for the wrapper's lv2:enabled port, which the wrapper maps onto
+        // the plug-in's bypass parameter, so Master Bypass also stays visible.
+        ASSERT_EQ (params.size(), expectedNames.size() + 1);
+        juce::StringArray names;
+        for (auto* param : params)
+            names.add (param->getName (256));
+        EXPECT_TRUE (names.contains ("Bypass"));
+        for (const auto& name : expectedNames)
+            EXPECT_TRUE (names.contains (name)) << name;
+        ASSERT_NE (p->getBypassParameter(), nullptr);
+        EXPECT_EQ (p->getBypassParameter()->getName (256), "Bypass");
+    }
 }
 
 struct DefaultText
 {
     const char* name;
-    const char* text;
+    const char* vst3Text;
+    const char* lv2Text; // nullptr: not checked
 };
 
 TEST_P (HostConformance, ShowsValueTextsOfTheDefaults)
 {
     auto p = createInstance (GetParam());
     ASSERT_NE (p, nullptr);
+    // VST3 asks the plug-in for every text. LV2 has no text callback: a host shows the number (and
+    // the unit, which JUCE's LV2 wrapper does not declare) or the label of a scale point. JUCE
+    // 7.0.5's LV2 wrapper writes choice scale points normalised (0 to 1) against a raw range of
+    // 0 to N-1, so an LV2 host labels choice values wrongly: choices are not checked there.
     const DefaultText cases[] = {
-        { "Filter Cutoff", "800 Hz" },
-        { "Master Volume", "-2.5 dB" },
-        { "Osc A Wave", "SAW" },
-        { "Filter Type", "LP24" },
-        { "Amp Decay", "400 ms" },
-        { "Osc B Detune", "+7 cent" },
-        { "Master Pan", "C" },
-        { "Seq Rate", "1/16" },
-        { "Filter Resonance", "55 %" },
+        { "Filter Cutoff", "800 Hz", "800" },
+        { "Master Volume", "-2.5 dB", "-2.5" },
+        { "Amp Decay", "400 ms", "400" },
+        { "Osc B Detune", "+7 cent", "7" },
+        { "Master Pan", "C", "0" },
+        { "Filter Resonance", "55 %", "0.55" },
+        { "Osc A Wave", "SAW", nullptr },
+        { "Filter Type", "LP24", nullptr },
+        { "Seq Rate", "1/16", nullptr },
+        { "LFO Sync", "Off", nullptr },
     };
     for (const auto& c : cases)
     {
-        if (auto* param = parameterNamed (*p, c.name))
+        const auto* expected = GetParam() == Format::vst3 ? c.vst3Text : c.lv2Text;
+        auto* param = parameterNamed (*p, c.name);
+        if (param != nullptr && expected != nullptr)
         {
-            EXPECT_EQ (param->getText (param->getDefaultValue(), 1024), c.text) << c.name;
+            EXPECT_EQ (param->getText (param->getDefaultValue(), 1024), juce::String (expected)) << c.name;
         }
     }
 }
@@ -271,7 +341,8 @@ TEST_P (HostConformance, ReportsLatencyAfterPrepare)
 {
     auto p = prepared();
     ASSERT_NE (p, nullptr);
-    EXPECT_GT (p->getLatencySamples(), 0);
+    settle (*p);
+    EXPECT_GT (reportedLatency (*p), 0);
 }
 
 TEST_P (HostConformance, NoteMakesSound)
@@ -296,7 +367,8 @@ TEST_P (HostConformance, RestoredStateGivesTheSameParametersAndAudio)
     for (const auto& [name, value] : changes)
         if (auto* param = parameterNamed (*source, name))
             param->setValueNotifyingHost (value);
-    vexolot::test::pumpMessages();
+    source->prepareToPlay (defaultRate, defaultBlock);
+    settle (*source);
 
     juce::MemoryBlock state;
     source->getStateInformation (state);
@@ -304,8 +376,9 @@ TEST_P (HostConformance, RestoredStateGivesTheSameParametersAndAudio)
 
     auto restored = createInstance (GetParam());
     ASSERT_NE (restored, nullptr);
+    restored->prepareToPlay (defaultRate, defaultBlock);
     restored->setStateInformation (state.getData(), (int) state.getSize());
-    vexolot::test::pumpMessages();
+    settle (*restored);
 
     const auto& a = source->getParameters();
     const auto& b = restored->getParameters();
@@ -320,8 +393,12 @@ TEST_P (HostConformance, RestoredStateGivesTheSameParametersAndAudio)
         }
     }
 
-    source->prepareToPlay (defaultRate, defaultBlock);
-    restored->prepareToPlay (defaultRate, defaultBlock);
+    // Start both from a reset engine, as after a transport stop.
+    for (auto* p : { source.get(), restored.get() })
+    {
+        p->releaseResources();
+        p->prepareToPlay (defaultRate, defaultBlock);
+    }
     const auto first = renderNote (*source, defaultBlock, 40);
     const auto second = renderNote (*restored, defaultBlock, 40);
     EXPECT_GT (checkedPeak (first), 0.01f);
@@ -369,7 +446,8 @@ TEST_P (HostConformance, PreparesAtSeveralRatesAndBlockSizes)
         p->releaseResources();
         p->setRateAndBufferSizeDetails (s.rate, s.block);
         p->prepareToPlay (s.rate, s.block);
-        EXPECT_GT (p->getLatencySamples(), 0);
+        settle (*p);
+        EXPECT_GT (reportedLatency (*p), 0);
         // About 0.4 s of audio whatever the block size.
         const int blocks = juce::jmax (2, juce::roundToInt (s.rate * 0.4 / s.block));
         EXPECT_GT (checkedPeak (renderNote (*p, s.block, blocks)), 0.01f);
