@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     root.deleteRecursively();
     const auto folder = root.getChildFile ("Presets");
     folder.createDirectory();
-    if (! folder.getChildFile ("fuzzed.xml").replaceWithData (data, size))
+    if (!folder.getChildFile ("fuzzed.xml").replaceWithData (data, size))
         vexolot::fuzz::fail ("cannot write the fuzzed preset");
 
     const auto before = vexolot::fuzz::listTree (root);
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     for (const auto& path : vexolot::fuzz::listTree (root))
-        if (before.count (path) == 0 && ! juce::File (path).isAChildOf (folder))
+        if (before.count (path) == 0 && !juce::File (path).isAChildOf (folder))
             vexolot::fuzz::fail ("file written outside the preset folder: " + path);
 
     root.deleteRecursively();

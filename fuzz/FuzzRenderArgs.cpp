@@ -33,11 +33,11 @@ void fuzzArguments (const uint8_t* data, size_t size)
     if (vexolot::render::RenderOptions::parse (args, options).failed())
         return;
 
-    if (! std::isfinite (options.sampleRate) || options.sampleRate <= 0.0)
+    if (!std::isfinite (options.sampleRate) || options.sampleRate <= 0.0)
         vexolot::fuzz::fail ("accepted sample rate " + juce::String (options.sampleRate));
     if (options.blockSize < 1)
         vexolot::fuzz::fail ("accepted block size " + juce::String (options.blockSize));
-    if (! std::isfinite (options.tailSeconds) || options.tailSeconds < 0.0)
+    if (!std::isfinite (options.tailSeconds) || options.tailSeconds < 0.0)
         vexolot::fuzz::fail ("accepted tail " + juce::String (options.tailSeconds));
     if (options.seed && *options.seed < 1)
         vexolot::fuzz::fail ("accepted seed " + juce::String (*options.seed));
@@ -46,21 +46,21 @@ void fuzzArguments (const uint8_t* data, size_t size)
 void fuzzMidiFile (const uint8_t* data, size_t size)
 {
     const auto file = vexolot::fuzz::sandboxRoot().getChildFile ("input.mid");
-    if (! file.replaceWithData (data, size))
+    if (!file.replaceWithData (data, size))
         vexolot::fuzz::fail ("cannot write the fuzzed MIDI file");
 
     vexolot::render::MidiPart part;
     if (vexolot::render::MidiPart::load (file, part).failed())
         return;
 
-    if (! std::isfinite (part.lengthSeconds) || part.lengthSeconds < 0.0)
+    if (!std::isfinite (part.lengthSeconds) || part.lengthSeconds < 0.0)
         vexolot::fuzz::fail ("length " + juce::String (part.lengthSeconds));
 
     double previous = 0.0;
     for (const auto& event : part.events)
     {
         const double t = event.getTimeStamp();
-        if (! std::isfinite (t) || t < previous || t > part.lengthSeconds)
+        if (!std::isfinite (t) || t < previous || t > part.lengthSeconds)
             vexolot::fuzz::fail ("event at " + juce::String (t) + " after " + juce::String (previous)
                                  + ", length " + juce::String (part.lengthSeconds));
         previous = t;
@@ -69,8 +69,8 @@ void fuzzMidiFile (const uint8_t* data, size_t size)
     for (const double t : { 0.0, part.lengthSeconds * 0.5, part.lengthSeconds })
     {
         const auto position = part.tempoMap.positionAt (t);
-        if (! std::isfinite (position.bpm) || position.bpm <= 0.0 || ! std::isfinite (position.ppq)
-            || ! std::isfinite (position.lastBarStartPpq) || position.numerator < 1 || position.denominator < 1)
+        if (!std::isfinite (position.bpm) || position.bpm <= 0.0 || !std::isfinite (position.ppq)
+            || !std::isfinite (position.lastBarStartPpq) || position.numerator < 1 || position.denominator < 1)
             vexolot::fuzz::fail ("tempo map position at " + juce::String (t));
     }
 }

@@ -16,15 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return -1;
 
     const auto file = vexolot::settings::getSettingsFile();
-    if (file == juce::File() || ! file.isAChildOf (vexolot::fuzz::sandboxRoot()))
+    if (file == juce::File() || !file.isAChildOf (vexolot::fuzz::sandboxRoot()))
         vexolot::fuzz::fail ("settings file outside the temporary HOME: " + file.getFullPathName());
 
     file.getParentDirectory().createDirectory();
-    if (! file.replaceWithData (data, size))
+    if (!file.replaceWithData (data, size))
         vexolot::fuzz::fail ("cannot write the fuzzed settings file");
 
     const float scale = vexolot::settings::loadUiScale();
-    if (! (scale == 1.0f || vexolot::settings::isValidUiScale (scale)))
+    if (!(scale == 1.0f || vexolot::settings::isValidUiScale (scale)))
         vexolot::fuzz::fail ("invalid scale " + juce::String (scale));
 
     // Writing the scale back must leave a file that reads as the same scale.

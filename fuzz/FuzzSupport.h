@@ -48,10 +48,13 @@ inline void initialise()
     ::setenv ("XDG_CONFIG_HOME", config.toRawUTF8(), 1);
     sandboxRoot() = juce::File (home);
 
-    static juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // Never destroyed: at exit JUCE's own statics may already be gone before ours would be.
+    static auto* juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juceInitialiser);
 
     // The temporary HOME goes when the fuzzer exits normally.
-    std::atexit ([] { sandboxRoot().deleteRecursively(); });
+    std::atexit ([]
+                 { sandboxRoot().deleteRecursively(); });
 }
 
 /** Every file and folder below a folder, as full paths. */
@@ -79,7 +82,7 @@ inline void checkParameters (juce::AudioProcessorValueTreeState& apvts)
             fail (juce::String ("missing parameter ") + row.id);
 
         const float normalised = parameter->getValue();
-        if (! std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
+        if (!std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
             fail (juce::String (row.id) + " normalised value out of range: " + juce::String (normalised));
 
         const float value = raw->load();
@@ -93,7 +96,7 @@ inline void checkParameters (juce::AudioProcessorValueTreeState& apvts)
         {
             high = static_cast<float> (row.numLabels - 1);
         }
-        if (! std::isfinite (value) || value < low || value > high)
+        if (!std::isfinite (value) || value < low || value > high)
             fail (juce::String (row.id) + " value out of range: " + juce::String (value));
     }
 }
@@ -105,7 +108,7 @@ inline void checkAudio (const juce::AudioBuffer<float>& buffer)
     {
         const float* data = buffer.getReadPointer (ch);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (data[i]) || std::abs (data[i]) > 1.0f)
+            if (!std::isfinite (data[i]) || std::abs (data[i]) > 1.0f)
                 fail ("sample " + juce::String (i) + " of channel " + juce::String (ch) + " is "
                       + juce::String (data[i]));
     }

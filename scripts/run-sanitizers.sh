@@ -22,12 +22,19 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVEXOLOT_SANITIZE=ON -DVEXOLOT_BUILD_BENCHMARKS=OFF > /dev/null
 
-# Only what the tests and fuzzers need: the plug-in bundles are checked by the normal build.
-test_targets=(test_core test_dsp test_sequencer test_morph test_presets test_ui vexolot-render test_render)
-cmake --build "$build_dir" --parallel "$jobs" --target "${test_targets[@]}" "${fuzzers[@]}"
+# The unit-test suites (test_*, each linking the plug-in's shared code). The checks of the built
+# plug-in bundles and the standalone app (plugin_bundles, test_host, e2e_*) run in the normal build:
+# test_host compiles a second copy of JUCE as a host, which would double this build's time.
+suite_filter=(-R '^test_' -E '^test_host$')
+mapfile -t suites < <(ctest --test-dir "$build_dir" -N "${suite_filter[@]}" | sed -n 's/^ *Test *#[0-9]*: *//p')
+if [ "${#suites[@]}" -eq 0 ]; then
+    echo "no unit-test suites found in $build_dir" >&2
+    exit 1
+fi
+cmake --build "$build_dir" --parallel "$jobs" --target "${suites[@]}" vexolot-render "${fuzzers[@]}"
 
 echo "=== Unit tests under ASan + UBSan"
-ctest_args=(--test-dir "$build_dir" --output-on-failure -E '^plugin_bundles$')
+ctest_args=(--test-dir "$build_dir" --output-on-failure "${suite_filter[@]}")
 if [ -z "${DISPLAY:-}" ]; then
     xvfb-run -a -s "-screen 0 1600x1200x24" ctest "${ctest_args[@]}"
 else

@@ -2,7 +2,7 @@
 #include "PatternStorage.h"
 #include "PluginProcessor.h"
 #include "SettingsFile.h"
-#include "XmlNesting.h"
+#include "UntrustedXml.h"
 
 #include <cmath>
 
@@ -30,7 +30,7 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
 
     const auto* text = static_cast<const char*> (data) + 8;
     const auto length = static_cast<size_t> (std::min (declared, sizeInBytes - 8));
-    return vexolot::xml::parseWithinNesting (juce::String::fromUTF8 (text, static_cast<int> (length)), maxXmlDepth);
+    return vexolot::xml::parseUntrusted (text, length, maxXmlDepth);
 }
 
 // A "value" that is not a number would poison the parameter it belongs to: drop it, so the

@@ -1,5 +1,7 @@
 #include "SettingsFile.h"
 
+#include "UntrustedXml.h"
+
 namespace vexolot::settings
 {
 namespace
@@ -9,6 +11,8 @@ namespace
 
     // A settings file is a one-line document; anything far larger is not ours.
     constexpr juce::int64 maxFileBytes = 64 * 1024;
+    // The file is one element; anything nested is not ours.
+    constexpr int maxNesting = 8;
 } // namespace
 
 juce::File getSettingsFile()
@@ -33,7 +37,13 @@ float loadUiScale()
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile() || file.getSize() > maxFileBytes)
         return 1.0f;
 
-    const auto xml = juce::XmlDocument::parse (file);
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return 1.0f;
+
+    // Read through the checks for damaged text: invalid UTF-8 or deep nesting would make JUCE's
+    // XML reader run past the end of the text or overflow the stack.
+    const auto xml = xml::parseUntrusted (bytes.getData(), bytes.getSize(), maxNesting);
     if (xml == nullptr || ! xml->hasTagName (rootTag))
         return 1.0f;
 

@@ -217,8 +217,12 @@ void MorphState::loadFrom (const juce::ValueTree& node)
         for (int i = 0; i < paramIDs.size(); ++i)
         {
             const float live = values[size_t (i)]->load();
-            snapshotA.values[size_t (i)] = readValue (node, "a_" + paramIDs[i], live);
-            snapshotB.values[size_t (i)] = readValue (node, "b_" + paramIDs[i], live);
+            // A stored value outside the parameter's range is not one a capture could make, and
+            // two huge ones blend to infinity or NaN: keep every end within the range.
+            const auto* param = apvts != nullptr ? apvts->getParameter (paramIDs[i]) : nullptr;
+            const auto legal = [param] (float v) { return param != nullptr ? param->getNormalisableRange().snapToLegalValue (v) : v; };
+            snapshotA.values[size_t (i)] = legal (readValue (node, "a_" + paramIDs[i], live));
+            snapshotB.values[size_t (i)] = legal (readValue (node, "b_" + paramIDs[i], live));
         }
         snapshotA.captured = static_cast<bool> (node.getProperty ("hasA", false));
         snapshotB.captured = static_cast<bool> (node.getProperty ("hasB", false));

@@ -2,6 +2,7 @@
 
 #include "FactoryBank.h"
 #include "core/ParameterCatalogue.h"
+#include "core/UntrustedXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@ namespace
     constexpr const char* rootTag = "VexolotPreset";
     constexpr const char* paramTag = "Param";
     constexpr const char* morphId = "MORPH";
+    constexpr int maxPresetNesting = 32;
 
     /** Presets hold the sound only: the morph position and the sequencer stay as they are. */
     bool isSoundParameter (const juce::String& id)
@@ -51,14 +53,23 @@ namespace
         if (file.getSize() > PresetManager::maxPresetFileBytes)
             return std::nullopt;
 
-        const auto text = file.loadFileAsString();
+        juce::MemoryBlock bytes;
+        if (!file.loadFileAsData (bytes))
+            return std::nullopt;
+
+        // Only text JUCE's XML reader can walk safely (valid UTF-8, or UTF-16 it converts itself).
+        const auto decoded = xml::decodeText (bytes.getData(), bytes.getSize());
+        if (!decoded)
+            return std::nullopt;
+        const auto& text = *decoded;
 
         // Preset files never declare entities, and expanding declared ones can stall the parser.
         if (text.containsIgnoreCase ("<!ENTITY"))
             return std::nullopt;
 
-        // Parsed from text rather than from the file, so a document cannot pull in other files.
-        const auto xml = juce::XmlDocument::parse (text);
+        // Parsed from text rather than from the file, so a document cannot pull in other files;
+        // a preset is two levels deep, and a deeply nested file would overflow the reader's stack.
+        const auto xml = xml::parseWithinNesting (text, maxPresetNesting);
         if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (rootTag))
             return std::nullopt;
 

@@ -365,7 +365,7 @@ TEST (ContactSheet, EveryWidgetPaintsAtTinySizes)
     OrvaneTheme::loadTypefaces();
     OrvaneLookAndFeel lnf;
     OrvaneHardwareKnob knob (2, 0);
-    OrvaneSlider slider (juce::Colour (OrvaneTheme::violet));
+    OrvaneSlider slider { juce::Colour (OrvaneTheme::violet) };
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
     OrvaneLedButton led ("led", "SEQ ON");
     led.setToggleState (true, juce::dontSendNotification);

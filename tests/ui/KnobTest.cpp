@@ -288,7 +288,7 @@ TEST (InlineValueEditorLifetime, DestroyingAnEditingKnobLeavesNoGlobalListener)
 //==============================================================================
 TEST (OrvaneSliderPainting, FillFollowsTheThumb)
 {
-    OrvaneSlider slider (juce::Colour (OrvaneTheme::violet));
+    OrvaneSlider slider { juce::Colour (OrvaneTheme::violet) };
     slider.setSliderStyle (juce::Slider::LinearHorizontal);
     slider.setRange (0.0, 1.0);
     slider.setSize (150, 28);

@@ -1,6 +1,7 @@
-#include "XmlNesting.h"
+#include "UntrustedXml.h"
 
 #include <cstring>
+#include <limits>
 
 namespace vexolot::xml
 {
@@ -22,6 +23,29 @@ namespace
         return at + n <= length && std::memcmp (text + at, prefix, n) == 0;
     }
 } // namespace
+
+std::optional<juce::String> decodeText (const void* data, size_t numBytes)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    if (bytes == nullptr || numBytes == 0)
+        return juce::String();
+
+    // UTF-16 is converted by JUCE itself, which always yields valid UTF-8.
+    if (numBytes >= 2 && ((bytes[0] == 0xff && bytes[1] == 0xfe) || (bytes[0] == 0xfe && bytes[1] == 0xff)))
+        return juce::String::createStringFromData (data, static_cast<int> (juce::jmin (numBytes, size_t (std::numeric_limits<int>::max()))));
+
+    if (numBytes >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf)
+    {
+        bytes += 3;
+        numBytes -= 3;
+    }
+
+    const auto* text = reinterpret_cast<const char*> (bytes);
+    const size_t length = ::strnlen (text, numBytes);
+    if (length > size_t (std::numeric_limits<int>::max()) || !juce::CharPointer_UTF8::isValidString (text, static_cast<int> (length)))
+        return std::nullopt;
+    return juce::String::fromUTF8 (text, static_cast<int> (length));
+}
 
 bool nestingWithin (const juce::String& document, int limit)
 {
@@ -78,7 +102,7 @@ bool nestingWithin (const juce::String& document, int limit)
                 }
             }
 
-            if (! selfClosing && ++depth > limit)
+            if (!selfClosing && ++depth > limit)
                 return false;
             i = closed ? j + 1 : length;
         }
@@ -88,8 +112,16 @@ bool nestingWithin (const juce::String& document, int limit)
 
 std::unique_ptr<juce::XmlElement> parseWithinNesting (const juce::String& text, int limit)
 {
-    if (! nestingWithin (text, limit))
+    if (!nestingWithin (text, limit))
         return {};
     return juce::XmlDocument::parse (text);
+}
+
+std::unique_ptr<juce::XmlElement> parseUntrusted (const void* data, size_t numBytes, int limit)
+{
+    const auto text = decodeText (data, numBytes);
+    if (!text)
+        return {};
+    return parseWithinNesting (*text, limit);
 }
 } // namespace vexolot::xml
