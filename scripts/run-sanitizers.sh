@@ -3,7 +3,10 @@
 # (clang, folder build-asan), runs the unit tests, then runs every fuzz target for a bounded time
 # from a copy of its seed corpus. Fails on any test failure, sanitizer report or fuzzer crash.
 #
-#   FUZZ_SECONDS   seconds per fuzz target (default 45)
+#   FUZZ_SECONDS   at most this many seconds per fuzz target (default 45)
+#   FUZZ_RUNS      inputs per fuzz target (default 4000); with the fixed FUZZ_SEED the run is
+#                  repeatable, so CI checks what was checked before it landed
+#   FUZZ_SEED      libFuzzer's random seed (default 1)
 #   ASAN_BUILD_DIR build folder (default build-asan)
 #   JOBS           parallel build jobs (default 2)
 set -euo pipefail
@@ -11,6 +14,8 @@ cd "$(dirname "$0")/.."
 
 build_dir="${ASAN_BUILD_DIR:-build-asan}"
 fuzz_seconds="${FUZZ_SECONDS:-45}"
+fuzz_runs="${FUZZ_RUNS:-4000}"
+fuzz_seed="${FUZZ_SEED:-1}"
 jobs="${JOBS:-2}"
 fuzzers=(fuzz_state fuzz_preset_folder fuzz_settings fuzz_midi fuzz_render_args)
 
@@ -49,7 +54,7 @@ for fuzzer in "${fuzzers[@]}"; do
     mkdir -p "$corpus" "$work/artifacts-$fuzzer"
     cp fuzz/corpus/"$fuzzer"/* "$corpus"/
     echo "--- $fuzzer"
-    if ! "$build_dir/fuzz/$fuzzer" "$corpus" -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 \
+    if ! "$build_dir/fuzz/$fuzzer" "$corpus" -max_total_time="$fuzz_seconds" -runs="$fuzz_runs" -seed="$fuzz_seed" -rss_limit_mb=4096 \
         -timeout=10 -print_final_stats=1 -artifact_prefix="$work/artifacts-$fuzzer/" \
         > "$work/$fuzzer.log" 2>&1; then
         tail -n 80 "$work/$fuzzer.log"

@@ -110,9 +110,26 @@ bool nestingWithin (const juce::String& document, int limit)
     return true;
 }
 
+bool instructionsOnlyInProlog (const juce::String& document)
+{
+    const char* text = document.toRawUTF8();
+    const size_t length = document.getNumBytesAsUTF8();
+    size_t i = 0;
+    while (i < length && juce::CharacterFunctions::isWhitespace (text[i]))
+        ++i;
+    if (startsWith (text, length, i, "<?"))
+        i = skipPast (text, length, i + 2, "?>");
+    for (; i + 1 < length; ++i)
+        if (text[i] == '<' && text[i + 1] == '?')
+            return false;
+    return true;
+}
+
 std::unique_ptr<juce::XmlElement> parseWithinNesting (const juce::String& text, int limit)
 {
-    if (!nestingWithin (text, limit))
+    // JUCE's reader can loop for ever on a processing instruction inside the element tree (a
+    // damaged or hostile file); ours are only ever written with the declaration at the top.
+    if (!nestingWithin (text, limit) || !instructionsOnlyInProlog (text))
         return {};
     return juce::XmlDocument::parse (text);
 }

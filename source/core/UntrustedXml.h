@@ -20,7 +20,12 @@ std::optional<juce::String> decodeText (const void* data, size_t numBytes);
     markup), so nothing can hide a level from the count. */
 bool nestingWithin (const juce::String& text, int limit);
 
-/** Parses decoded text, or nothing when it is nested deeper than `limit` or malformed. */
+/** True when processing instructions appear only before the root element (JUCE's reader can loop
+    for ever on one inside the tree). */
+bool instructionsOnlyInProlog (const juce::String& text);
+
+/** Parses decoded text, or nothing when it is nested deeper than `limit`, holds a processing
+    instruction inside the tree, or is malformed. */
 std::unique_ptr<juce::XmlElement> parseWithinNesting (const juce::String& text, int limit);
 
 /** decodeText, then parseWithinNesting. */

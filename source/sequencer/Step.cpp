@@ -50,8 +50,9 @@ uint32_t packStep (const Step& step) noexcept
 {
     const auto cutoff = std::clamp (step.cutoffMod, -maxCutoffPercent, maxCutoffPercent);
 
-    return (static_cast<uint32_t> (step.degree + 32) & 0x3Fu)
-           | ((static_cast<uint32_t> (step.octave + 8) & 0xFu) << 6)
+    // Unsigned arithmetic keeps the same low bits for any int, without overflow.
+    return ((static_cast<uint32_t> (step.degree) + 32u) & 0x3Fu)
+           | (((static_cast<uint32_t> (step.octave) + 8u) & 0xFu) << 6)
            | ((static_cast<uint32_t> (step.gate) & 3u) << 10)
            | (step.accent ? 1u << 12 : 0u)
            | (step.slide ? 1u << 13 : 0u)

@@ -87,3 +87,17 @@ TEST (UntrustedXml, StateWithInvalidUtf8IsRefusedPromptly)
 
     EXPECT_FLOAT_EQ (cutoff->getValue(), 0.25f);
 }
+
+TEST (UntrustedXml, InstructionInsideTheTreeIsRefusedInsteadOfHanging)
+{
+    // A damaged preset file on which JUCE's reader never returns.
+    const auto text = vexolot::test::fixtureFile ("presets/instruction-inside-tree.xml").loadFileAsString();
+    ASSERT_TRUE (text.contains ("<Param id=\"<?xml"));
+    EXPECT_FALSE (vexolot::xml::instructionsOnlyInProlog (text));
+    EXPECT_EQ (vexolot::xml::parseWithinNesting (text, 32), nullptr);
+
+    // The declaration at the top stays fine.
+    const juce::String good = "<?xml version=\"1.0\"?>\n<VexolotPreset name=\"x\"><Param id=\"A\" value=\"1\"/></VexolotPreset>";
+    EXPECT_TRUE (vexolot::xml::instructionsOnlyInProlog (good));
+    EXPECT_NE (vexolot::xml::parseWithinNesting (good, 32), nullptr);
+}

@@ -4,6 +4,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <map>
+#include <string>
 #include <optional>
 
 namespace vexolot::test
@@ -71,15 +72,17 @@ protected:
     ~RenderFixture() override { folder.deleteRecursively(); }
 
     /** Every file under the folder (hidden ones too) with its content. */
-    std::map<juce::String, juce::MemoryBlock> snapshot() const
+    std::map<juce::String, std::string> snapshot() const
     {
-        std::map<juce::String, juce::MemoryBlock> files;
+        // Plain byte strings: JUCE's MemoryBlock compares empty blocks through a null pointer.
+        std::map<juce::String, std::string> files;
         for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
         {
             juce::MemoryBlock data;
             if (!entry.isDirectory())
                 entry.getFile().loadFileAsData (data);
-            files[entry.getFile().getRelativePathFrom (folder)] = data;
+            files[entry.getFile().getRelativePathFrom (folder)] = data.isEmpty() ? std::string()
+                                                                                 : std::string (static_cast<const char*> (data.getData()), data.getSize());
         }
         return files;
     }

@@ -201,3 +201,14 @@ TEST (SequencerSettingsStore, StoresWithTheDocumentedClamps)
     EXPECT_EQ (stored.key, 1);
     EXPECT_EQ (stored.swing, 0.0f);
 }
+
+TEST (StepWord, ExtremeDegreesAndOctavesWrapWithoutOverflow)
+{
+    // Loaded states may hold any int; only the low bits are kept, as for small values.
+    Step step;
+    step.degree = std::numeric_limits<int32_t>::max();
+    step.octave = std::numeric_limits<int32_t>::min();
+    const auto word = packStep (step);
+    EXPECT_EQ (word & 0x3Fu, (0x7FFFFFFFu + 32u) & 0x3Fu);
+    EXPECT_EQ ((word >> 6) & 0xFu, (0x80000000u + 8u) & 0xFu);
+}
