@@ -1,4 +1,5 @@
 #include "RenderOptions.h"
+#include <cstring>
 
 #include <cerrno>
 #include <cmath>
@@ -348,12 +349,26 @@ juce::String describe (BitDepth depth)
     return depth == BitDepth::float32 ? juce::String ("32-bit float") : juce::String (bitsPerSample (depth)) + "-bit";
 }
 
+// Arguments are bytes from the shell; JUCE reads UTF-8 trustingly and would run past the end of
+// an invalid sequence, so anything else is taken byte by byte (Latin-1).
+static juce::String argumentText (const char* bytes)
+{
+    const auto length = std::strlen (bytes);
+    if (length <= size_t (std::numeric_limits<int>::max()) && juce::CharPointer_UTF8::isValidString (bytes, int (length)))
+        return juce::String::fromUTF8 (bytes, int (length));
+
+    juce::String text;
+    for (size_t i = 0; i < length; ++i)
+        text += juce::String::charToString (static_cast<juce::juce_wchar> (static_cast<unsigned char> (bytes[i])));
+    return text;
+}
+
 juce::ArgumentList makeArgumentList (int argc, char* argv[])
 {
-    juce::ArgumentList list (juce::String::fromUTF8 (argc > 0 ? argv[0] : "vexolot-render"), juce::StringArray());
+    juce::ArgumentList list (argumentText (argc > 0 ? argv[0] : "vexolot-render"), juce::StringArray());
 
     for (int i = 1; i < argc; ++i)
-        list.arguments.add ({ juce::String::fromUTF8 (argv[i]) });
+        list.arguments.add ({ argumentText (argv[i]) });
 
     return list;
 }
