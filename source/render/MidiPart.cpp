@@ -24,10 +24,14 @@ namespace
 
         for (const auto& message : part.events)
         {
+            // A damaged file can hold a "note" byte above 127: no key to release.
+            const auto key = size_t (message.getNoteNumber());
+            if (key >= held.size())
+                continue;
             if (message.isNoteOn())
-                ++held[size_t (message.getNoteNumber())];
+                ++held[key];
             else if (message.isNoteOff())
-                held[size_t (message.getNoteNumber())] = std::max (0, held[size_t (message.getNoteNumber())] - 1);
+                held[key] = std::max (0, held[key] - 1);
         }
 
         for (int key = 0; key < 128; ++key)
