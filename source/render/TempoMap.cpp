@@ -66,9 +66,18 @@ void TempoMap::readMeters (const juce::MidiFile& file, int ticksPerQuarter)
 
     for (const auto* holder : events)
     {
-        int numerator = 4, denominator = 4;
-        holder->message.getTimeSignatureInfo (numerator, denominator);
-        if (numerator <= 0 || denominator <= 0)
+        // Read the bytes here: JUCE shifts by the file's denominator exponent unchecked, and a
+        // damaged file can hold any value there.
+        const auto& message = holder->message;
+        if (message.getMetaEventLength() < 2)
+            continue;
+        const auto* data = message.getMetaEventData();
+        const int exponent = data[1];
+        if (exponent > 6)
+            continue;
+        const int numerator = data[0];
+        const int denominator = 1 << exponent;
+        if (numerator <= 0)
             continue;
 
         const double ppq = holder->message.getTimeStamp() / ticksPerQuarter;
